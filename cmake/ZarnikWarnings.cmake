@@ -1,0 +1,17 @@
+# zarnik_warnings(<target>...): the project's warning set, as errors when
+# ZARNIK_WARNINGS_AS_ERRORS is on.
+function(zarnik_warnings)
+  foreach(target IN LISTS ARGN)
+    if(MSVC)
+      target_compile_options(${target} PRIVATE /W4 /permissive-)
+      if(ZARNIK_WARNINGS_AS_ERRORS)
+        target_compile_options(${target} PRIVATE /WX)
+      endif()
+    else()
+      target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+      if(ZARNIK_WARNINGS_AS_ERRORS)
+        target_compile_options(${target} PRIVATE -Werror)
+      endif()
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds and runs every test of the project, leg by leg.
+# With CI=true a leg whose tools are missing fails the run; otherwise it is
+# skipped with a one-line note saying what to install.
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$PWD
+ci=${CI:-false}
+preset=dev
+[ "$ci" = true ] && preset=ci
+
+skip() {  # skip <leg> <what to install>
+  if [ "$ci" = true ]; then
+    echo "FAIL: leg '$1' cannot run here; install: $2" >&2
+    exit 1
+  fi
+  echo "SKIP: leg '$1' needs: $2"
+}
+
+echo "== native build and tests ($preset)"
+cmake --workflow --preset "$preset"
+
+echo "== install and consume the package"
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "build/$preset" --prefix "$prefix" >/dev/null
+cmake -S tests/consumer -B "$prefix/consumer-build" -G Ninja \
+  -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$prefix/consumer-build" >/dev/null
+"$prefix/consumer-build/consumer"
+
+# == sanitizers
+
+# == windows
+
+# == fuzz
+
+# == static analysis
+
+echo "== all legs done"

@@ -1,0 +1,119 @@
+#ifndef ZARNIK_INVOKE_HPP
+#define ZARNIK_INVOKE_HPP
+
+#include <cstddef>
+#include <functional>
+#include <utility>
+
+#include <zarnik/mutant.hpp>
+
+namespace zarnik {
+
+/// An argument slot of the dynamic invoker.
+using slot = mutant<8, 8>;
+
+/// An untyped function address. A call thunk converts it back to the
+/// signature chosen from the slots before calling it.
+using function_address = void (*)();
+
+/// A compile-time list of types.
+template <class... Ts>
+struct type_list {};
+
+/// The argument types the invoker binds by default, tested in this order.
+using default_argument_types = type_list<int, float, char*>;
+
+/// The most arguments the invoker passes by default.
+inline constexpr std::size_t default_max_arity = 4;
+
+template <class R, class ArgumentTypes = default_argument_types,
+          std::size_t MaxArity = default_max_arity>
+class caller;
+
+/// The record of one dynamic call returning R.
+///
+/// `bind<>` starts a walk over a compile-time tree of binder nodes: the node
+/// `bind<A0, ..., Ak-1>` tests slot k against each candidate type in order
+/// and descends into the node with the matching type appended, or stops and
+/// returns the call thunk for R(A0, ..., Ak-1). The walk stops at slot index
+/// `count`, at the first slot holding no candidate type, or after MaxArity
+/// bound slots. The record must outlive the thunk, which refers to it.
+template <class R, class... Candidates, std::size_t MaxArity>
+class caller<R, type_list<Candidates...>, MaxArity> {
+public:
+  using thunk = std::function<R(slot*)>;
+
+  /// The call thunk for R(Bound...): reads slot i with get<Bound_i>() and
+  /// calls the record's `function` as R(*)(Bound...). It holds only the
+  /// record's address, so it fits std::function's inline storage.
+  template <class... Bound>
+  struct closure {
+    const caller* record;
+
+    R operator()(slot* args) const {
+      return call(args, std::index_sequence_for<Bound...>{});
+    }
+
+  private:
+    template <std::size_t... I>
+    R call(slot* args, std::index_sequence<I...>) const {
+      const auto target = reinterpret_cast<R (*)(Bound...)>(record->function);
+      return target(args[I].template get<Bound>()...);
+    }
+  };
+
+  caller(function_address function, std::size_t count) noexcept
+      : function(function), count(count), cursor(0) {}
+
+  caller(const caller&) = delete;
+  caller& operator=(const caller&) = delete;
+
+  /// Binds the leading slots of `args` and makes the call.
+  R call(slot* args) { return bind<>(args)(args); }
+
+  /// The binder node for the gathered types Bound...
+  template <class... Bound>
+  thunk bind(slot* args) {
+    if constexpr (sizeof...(Bound) < MaxArity) {
+      if (cursor < count) {
+        return descend(args, args[cursor], type_list<Bound...>{},
+                       type_list<Candidates...>{});
+      }
+    }
+    return closure<Bound...>{this};
+  }
+
+  function_address function;
+  std::size_t count;
+  std::size_t cursor;
+
+private:
+  // Tests `next` against the remaining candidates, first to last.
+  template <class... Bound, class T, class... Rest>
+  thunk descend(slot* args, const slot& next, type_list<Bound...> bound,
+                type_list<T, Rest...>) {
+    if (next.template is<T>()) {
+      ++cursor;
+      return bind<Bound..., T>(args);
+    }
+    if constexpr (sizeof...(Rest) > 0) {
+      return descend(args, next, bound, type_list<Rest...>{});
+    } else {
+      return closure<Bound...>{this};
+    }
+  }
+};
+
+/// Calls `function` with the leading slots of `args` as arguments: at most
+/// the first `count` slots, stopping at the first that holds no int, float
+/// or char*, and at most four. The caller guarantees that the function's
+/// real signature is the one the slots select.
+template <class R>
+R invoke(slot* args, function_address function, std::size_t count) {
+  caller<R> c(function, count);
+  return c.call(args);
+}
+
+}  // namespace zarnik
+
+#endif  // ZARNIK_INVOKE_HPP

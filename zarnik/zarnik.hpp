@@ -1,0 +1,7 @@
+#ifndef ZARNIK_ZARNIK_HPP
+#define ZARNIK_ZARNIK_HPP
+
+#include <zarnik/invoke.hpp>
+#include <zarnik/mutant.hpp>
+
+#endif  // ZARNIK_ZARNIK_HPP
