@@ -32,6 +32,21 @@ cmake --build "$prefix/consumer-build" >/dev/null
 # == sanitizers
 
 # == windows
+windows_missing=""
+for tool in x86_64-w64-mingw32-g++-posix /usr/lib/wine/wine64 Xvfb xdotool \
+  import identify iconv; do
+  command -v "$tool" >/dev/null || windows_missing+=" $tool"
+done
+if [ -n "$windows_missing" ]; then
+  skip windows "g++-mingw-w64-x86-64 wine64 xvfb xdotool imagemagick\
+ (not found:$windows_missing)"
+else
+  echo "== windows: mingw-w64 cross build, every test under Wine"
+  windows_e2e=""
+  # The native end-to-end harness, run against the Windows program.
+  [ -d tests/dialogue ] && windows_e2e="$root/build/$preset/bin/dialogue_e2e_test"
+  tests/windows/leg.sh $windows_e2e
+fi
 
 # == fuzz
 

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Runs the Windows call dialogue under Wine for one call into the real
+# user32.dll and checks its exit status and its exact output bytes.
+#
+# user32_call.sh <case> <program.exe> <output folder> [emulator...]
+#   folder             fails if a user32.dll stands beside the program
+#   message-box        MessageBoxA(0, "Hello", "Title", 0): waits for the box,
+#                      screenshots it into the output folder, presses Enter
+#   char-upper         CharUpperA("hello") with a string result
+#   double-click-time  GetDoubleClickTime(), no arguments
+# The message box needs an X display; without DISPLAY the case runs itself
+# under xvfb-run.
+set -euo pipefail
+
+case_name=$1 program=$2 out_dir=$3
+shift 3
+emulator=("$@")
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+if [ "$case_name" = folder ]; then
+  # Wine matches DLL names without regard to case.
+  found=$(find "$(dirname "$program")" -maxdepth 1 -iname user32.dll)
+  [ -z "$found" ] ||
+    fail "$found stands beside $program and would be loaded instead of" \
+      "the system's user32.dll; keep the Windows outputs apart"
+  exit 0
+fi
+
+if [ "$case_name" = message-box ] && [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" \
+    "$case_name" "$program" "$out_dir" "${emulator[@]}"
+fi
+
+mkdir -p "$out_dir"
+work="$out_dir/$case_name"
+rm -rf "$work"
+mkdir -p "$work"
+
+# The expected output, written here as UTF-8 text and converted to cp932.
+# Windows text-mode output turns each "\n" the program writes into "\r\n".
+eol=$'\r\n'
+expected=""
+say() { expected+="$1"; }
+line() { expected+="$1$eol"; }
+found_name() {
+  say "呼び出したい関数名(in user32) : "
+  line "$1 を呼び出します。次の質問に答えてください"
+  line "なお、使用可能な型はint, float, string(char*へキャスト)のいずれかです"
+  say "戻り値の型 : "
+}
+header() { line "第 $1 引数(入力終了ならint, float, string以外を入力)"; }
+argument() { # argument <n> <type echoed>
+  header "$1"
+  line "型 : 値 : I am $2 type."
+}
+end_of_list() {
+  header "$1"
+  line "型 : 値 : 呼び出し処理へ入ります"
+}
+
+case $case_name in
+  message-box)
+    input=$'MessageBoxA\nint\nint 0\nstring Hello\nstring Title\nint 0\nend\n'
+    found_name MessageBoxA
+    argument 1 int
+    argument 2 'char*'
+    argument 3 'char*'
+    argument 4 int
+    end_of_list 5
+    ;;
+  char-upper)
+    input=$'CharUpperA\nstring\nstring hello\nend\n'
+    found_name CharUpperA
+    argument 1 'char*'
+    end_of_list 2
+    ;;
+  double-click-time)
+    input=$'GetDoubleClickTime\nint\nend\n'
+    found_name GetDoubleClickTime
+    end_of_list 1
+    ;;
+  *) fail "unknown case $case_name" ;;
+esac
+
+printf '%s' "$input" >"$work/input.txt"
+printf '%s' "$expected" | iconv -f UTF-8 -t CP932 >"$work/expected.txt"
+
+"${emulator[@]}" "$program" <"$work/input.txt" >"$work/stdout.txt" \
+  2>"$work/stderr.txt" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+if [ "$case_name" = message-box ]; then
+  window=""
+  for _ in $(seq 600); do
+    window=$(xdotool search --onlyvisible --name '^Title$' 2>/dev/null |
+      head -n 1) || true
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null ||
+      fail "the program ended before a window named Title appeared"
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window named Title appeared within 60 s"
+  # Mapped is not yet painted: wait until the window shows more than one
+  # colour before keeping the picture.
+  shot="$out_dir/message_box.png"
+  painted=0
+  for _ in $(seq 100); do
+    import -window "$window" "$shot"
+    spread=$(identify -format '%[fx:standard_deviation]' "$shot")
+    if [ "$spread" != 0 ]; then
+      painted=1
+      break
+    fi
+    sleep 0.1
+  done
+  [ "$painted" = 1 ] || fail "the message box stayed blank"
+  import -window root "$out_dir/message_box_screen.png"
+  xdotool windowfocus --sync "$window" key Return
+fi
+
+for _ in $(seq 300); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "$case_name: the program did not end"
+
+status=0
+wait "$pid" || status=$?
+trap - EXIT
+
+if ! cmp -s "$work/expected.txt" "$work/stdout.txt"; then
+  show() { iconv -f CP932 -t UTF-8 "$1" | sed 's/\r$/<CR>/' >&2 || od -c "$1" >&2; }
+  echo "expected (cp932 shown as UTF-8):" >&2
+  show "$work/expected.txt"
+  echo "actual:" >&2
+  show "$work/stdout.txt"
+  cat "$work/stderr.txt" >&2
+  fail "$case_name: output differs (files in $work)"
+fi
+[ "$status" = 0 ] || fail "$case_name: exit status $status, expected 0"
+echo "$case_name: exit status 0, $(wc -c <"$work/stdout.txt") bytes as expected"
