@@ -83,7 +83,17 @@ struct check_signature {
 template <class R>
 class EverySignature : public ::testing::Test {};
 using result_types = ::testing::Types<int, float, char*>;
-TYPED_TEST_SUITE(EverySignature, result_types);
+
+// Names the typed cases by their result type.
+struct result_name {
+  template <class R>
+  static std::string GetName(int) {
+    if (std::is_same_v<R, int>) return "int";
+    if (std::is_same_v<R, float>) return "float";
+    return "pointer";
+  }
+};
+TYPED_TEST_SUITE(EverySignature, result_types, result_name);
 
 TYPED_TEST(EverySignature, ReachesItsOwnThunkWithTheSlotValues) {
   for_each_sequence<system_types, 4>(
@@ -158,7 +168,7 @@ const walk_case walk_cases[] = {
 
 template <class R>
 class WalkRules : public ::testing::Test {};
-TYPED_TEST_SUITE(WalkRules, result_types);
+TYPED_TEST_SUITE(WalkRules, result_types, result_name);
 
 TYPED_TEST(WalkRules, BindExactlyTheLeadingTypedSlots) {
   using R = TypeParam;
