@@ -40,7 +40,7 @@ class caller;
 /// bound slots. The record must outlive the thunk, which refers to it.
 template <class R, class... Candidates, std::size_t MaxArity>
 class caller<R, type_list<Candidates...>, MaxArity> {
-public:
+ public:
   using thunk = std::function<R(slot*)>;
 
   /// The call thunk for R(Bound...): reads slot i with get<Bound_i>() and
@@ -54,7 +54,7 @@ public:
       return call(args, std::index_sequence_for<Bound...>{});
     }
 
-  private:
+   private:
     template <std::size_t... I>
     R call(slot* args, std::index_sequence<I...>) const {
       const auto target = reinterpret_cast<R (*)(Bound...)>(record->function);
@@ -75,29 +75,28 @@ public:
   template <class... Bound>
   thunk bind(slot* args) {
     if constexpr (sizeof...(Bound) < MaxArity) {
-      if (cursor < count) {
-        return descend(args, args[cursor], type_list<Bound...>{},
-                       type_list<Candidates...>{});
-      }
+      return descend<Bound...>(args, type_list<Candidates...>{});
+    } else {
+      return closure<Bound...>{this};
     }
-    return closure<Bound...>{this};
   }
 
   function_address function;
   std::size_t count;
   std::size_t cursor;
 
-private:
-  // Tests `next` against the remaining candidates, first to last.
+ private:
+  // Tests the slot at `cursor` against the remaining candidates, first to
+  // last. Every path that does not descend ends in the one thunk of the
+  // node, built in one place.
   template <class... Bound, class T, class... Rest>
-  thunk descend(slot* args, const slot& next, type_list<Bound...> bound,
-                type_list<T, Rest...>) {
-    if (next.template is<T>()) {
+  thunk descend(slot* args, type_list<T, Rest...>) {
+    if (cursor < count && args[cursor].template is<T>()) {
       ++cursor;
       return bind<Bound..., T>(args);
     }
     if constexpr (sizeof...(Rest) > 0) {
-      return descend(args, next, bound, type_list<Rest...>{});
+      return descend<Bound...>(args, type_list<Rest...>{});
     } else {
       return closure<Bound...>{this};
     }

@@ -34,7 +34,7 @@ class mutant {
   template <class V>
   using if_value = std::enable_if_t<!std::is_same_v<held_t<V>, mutant>>;
 
-public:
+ public:
   /// An empty mutant.
   mutant() noexcept : storage(aligned_start()), hook(nullptr) {}
 
@@ -76,7 +76,7 @@ public:
     return *held<std::remove_cv_t<T>>();
   }
 
-private:
+ private:
   using hook_type = void (*)(mutant&) noexcept;
 
   // Each instantiation and type owns one writable byte that only its hook
@@ -126,14 +126,24 @@ private:
     }
   }
 
+  // The held T. When `buffer` itself is aligned enough, `storage` equals
+  // `buffer`, and addressing `buffer` saves a load on every read.
   template <class T>
   T* held() noexcept {
-    return std::launder(static_cast<T*>(storage));
+    if constexpr (A <= alignof(hook_type)) {
+      return std::launder(reinterpret_cast<T*>(buffer));
+    } else {
+      return std::launder(static_cast<T*>(storage));
+    }
   }
 
   template <class T>
   const T* held() const noexcept {
-    return std::launder(static_cast<const T*>(storage));
+    if constexpr (A <= alignof(hook_type)) {
+      return std::launder(reinterpret_cast<const T*>(buffer));
+    } else {
+      return std::launder(static_cast<const T*>(storage));
+    }
   }
 
   unsigned char buffer[N + A];  // first, so its address is the object's own
