@@ -57,12 +57,14 @@ struct call_case {
   ffi_prepared prepared;
 };
 
-enum class way { direct, invoke, ffi_prep_call, ffi_prepared };
+enum class way { direct, thunk_only, invoke, ffi_prep_call, ffi_prepared };
 
 inline const char* way_name(way w) {
   switch (w) {
     case way::direct:
       return "direct";
+    case way::thunk_only:
+      return "thunk_only";
     case way::invoke:
       return "invoke";
     case way::ffi_prep_call:
@@ -81,6 +83,8 @@ R call_once(call_case<R, A...>& c, V... values) {
     auto target = c.target;
     opaque(target);
     return target(values...);
+  } else if constexpr (W == way::thunk_only) {
+    return thunk_only<R, A...>(c.args, c.address());
   } else if constexpr (W == way::invoke) {
     return zarnik::invoke<R>(c.args, c.address(), c.count);
   } else if constexpr (W == way::ffi_prep_call) {
@@ -113,6 +117,7 @@ struct cases {
   static void each_way(C& c, F& f, V... v) {
     f(c.name, way::direct,
       [&c, v...] { return call_once<way::direct>(c, v...); });
+    f(c.name, way::thunk_only, [&c] { return call_once<way::thunk_only>(c); });
     f(c.name, way::invoke, [&c] { return call_once<way::invoke>(c); });
     f(c.name, way::ffi_prep_call,
       [&c] { return call_once<way::ffi_prep_call>(c); });

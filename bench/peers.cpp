@@ -59,6 +59,23 @@ R result_value(const ffi_arg& raw) {
 
 }  // namespace
 
+template <class R, class... A>
+R thunk_only(zarnik::slot* args, zarnik::function_address function) {
+  using caller = zarnik::caller<R>;
+  caller c(function, sizeof...(A));
+  c.cursor = sizeof...(A);
+  typename caller::thunk t = typename caller::template closure<A...>{&c};
+  return t(args);
+}
+
+template int thunk_only<int>(zarnik::slot*, zarnik::function_address);
+template int thunk_only<int, float, char*>(zarnik::slot*,
+                                           zarnik::function_address);
+template int thunk_only<int, int, float, char*, int>(zarnik::slot*,
+                                                     zarnik::function_address);
+template float thunk_only<float, float, float>(zarnik::slot*,
+                                               zarnik::function_address);
+
 template <class R>
 R ffi_invoke(zarnik::slot* args, zarnik::function_address function,
              std::size_t count) {

@@ -20,6 +20,20 @@ extern template char* zarnik::invoke<char*>(zarnik::slot*,
 
 namespace bench {
 
+// The invoker's call without its walk: a record, the thunk for the known
+// signature A..., one call through it, its destruction. The floor that the
+// std::function-based design puts under invoke<R>.
+template <class R, class... A>
+R thunk_only(zarnik::slot* args, zarnik::function_address function);
+
+extern template int thunk_only<int>(zarnik::slot*, zarnik::function_address);
+extern template int thunk_only<int, float, char*>(zarnik::slot*,
+                                                  zarnik::function_address);
+extern template int thunk_only<int, int, float, char*, int>(
+    zarnik::slot*, zarnik::function_address);
+extern template float thunk_only<float, float, float>(zarnik::slot*,
+                                                      zarnik::function_address);
+
 // libffi with the types found at run time: the same classification of the
 // slots as the invoker's walk, then ffi_prep_cif and ffi_call.
 template <class R>

@@ -13,7 +13,7 @@ import statistics
 import subprocess
 import tempfile
 
-WAYS = ["direct", "invoke", "ffi_prep_call", "ffi_prepared"]
+WAYS = ["direct", "thunk_only", "invoke", "ffi_prep_call", "ffi_prepared"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 
