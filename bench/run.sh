@@ -16,7 +16,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DZARNIK_BUILD_TESTS=OFF -DZARNIK_BUILD_PROGRAMS=OFF \
   -DZARNIK_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j4 >/dev/null
+cmake --build "$build" -j4 --target zarnik_benchmarks >/dev/null
 
 rm -rf "$out"
 mkdir -p "$out/callgrind"
