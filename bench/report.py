@@ -46,7 +46,8 @@ def instructions(folder, calls):
 
 
 def compile_cost(cxx, source, runs=3):
-    """Median wall time, largest peak RSS (MB) and text size of one TU."""
+    """Median wall time, largest peak RSS (MB), `size` text (code, read-only
+    data, unwind tables) and code alone (.text sections) of one TU."""
     walls, rss = [], []
     with tempfile.TemporaryDirectory() as tmp:
         obj = os.path.join(tmp, "tu.o")
@@ -61,7 +62,13 @@ def compile_cost(cxx, source, runs=3):
             rss.append(usage.ru_maxrss / 1024)
         size = subprocess.run(["size", obj], capture_output=True, text=True,
                               check=True).stdout.splitlines()[1].split()
-    return statistics.median(walls), max(rss), int(size[0])
+        code = 0
+        for line in subprocess.run(["size", "-A", obj], capture_output=True,
+                                   text=True, check=True).stdout.splitlines():
+            parts = line.split()
+            if len(parts) >= 2 and parts[0].startswith(".text"):
+                code += int(parts[1])
+    return statistics.median(walls), max(rss), int(size[0]), code
 
 
 def main():
@@ -101,16 +108,22 @@ def main():
                   f"| {t / i_ns:.2f} | {n / i_ir:.2f} |")
     print()
 
-    base = compile_cost(args.cxx, os.path.join(HERE, "baseline.cpp"))
-    full = compile_cost(args.cxx, os.path.join(HERE, "all_signatures.cpp"))
-    print("compile cost, median of 3 (-O2 -c):")
-    print("| TU | wall s | peak RSS MB | text bytes |")
-    print("|---|---|---|---|")
-    print(f"| baseline (<functional>, <iostream>, <string>) "
-          f"| {base[0]:.2f} | {base[1]:.0f} | {base[2]} |")
-    print(f"| all 363 signatures | {full[0]:.2f} | {full[1]:.0f} "
-          f"| {full[2]} |")
-    print(f"| ratio | {full[0] / base[0]:.2f} | {full[1] / base[1]:.2f} | |")
+    tus = [
+        ("baseline: <functional>, <iostream>, <string>", "baseline.cpp"),
+        ("all 363 signatures: the three invoke<R>", "all_signatures.cpp"),
+        ("floor: 363 closures in std::function, no walk",
+         "floor_std_function.cpp"),
+    ]
+    costs = [compile_cost(args.cxx, os.path.join(HERE, f)) for _, f in tus]
+    base = costs[0]
+    print("compile cost of one TU (-std=c++17 -O2 -c), median of 3 runs; "
+          "ratios to the baseline:")
+    print("| TU | wall s | x base | peak RSS MB | x base "
+          "| size text bytes | code (.text) bytes |")
+    print("|---|---|---|---|---|---|---|")
+    for (label, _), c in zip(tus, costs):
+        print(f"| {label} | {c[0]:.2f} | {c[0] / base[0]:.1f} | {c[1]:.0f} "
+              f"| {c[1] / base[1]:.1f} | {c[2]} | {c[3]} |")
 
 
 if __name__ == "__main__":
