@@ -30,6 +30,10 @@ void* operator new[](std::size_t size) {
   return ::operator new(size);
 }
 
+// Paired with the above, so every array goes back as it came.
+void operator delete[](void* p) noexcept { ::operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { ::operator delete(p); }
+
 namespace {
 
 const std::string entry_start = cp932("型 : 値 : ");
@@ -45,6 +49,7 @@ class ArgumentEntry : public testing::Test {
   }
 
   void TearDown() override {
+    release(slot);
     std::cin.rdbuf(old_in);
     std::cout.rdbuf(old_out);
     std::cin.clear();
@@ -60,6 +65,13 @@ class ArgumentEntry : public testing::Test {
     std::string word;
     std::cin >> word;
     return word;
+  }
+
+  // The program keeps its string copies until exit; a test frees them.
+  static void release(const zarnik::slot& s) {
+    if (s.is<char*>()) {
+      delete[] s.get<char*>();
+    }
   }
 
   static bool empty(const zarnik::slot& s) {
@@ -104,6 +116,7 @@ TEST_F(ArgumentEntry, EachStringGetsItsOwnCopy) {
   EXPECT_TRUE(enter_argument(second));
   EXPECT_STREQ(slot.get<char*>(), "first");
   EXPECT_STREQ(second.get<char*>(), "second");
+  release(second);
 }
 
 TEST_F(ArgumentEntry, EndWordsEndTheListAndLeaveTheSlotAlone) {

@@ -15,6 +15,8 @@
 //   ZARNIK_DIALOGUE_NO_MEMORY_LIMIT  set to skip the run under a memory
 //                              limit (for builds that reserve much
 //                              address space, such as AddressSanitizer)
+// Unless LSAN_OPTIONS is set, the program runs with lsan.supp, as a
+// LeakSanitizer build would report the string copies it keeps by design.
 
 #include <gtest/gtest.h>
 
@@ -144,6 +146,11 @@ run_result run(const std::string& input, const run_options& options) {
   }
   if (!options.library_path.empty()) {
     environment.push_back("LD_LIBRARY_PATH=" + options.library_path);
+  }
+  if (std::getenv("LSAN_OPTIONS") == nullptr) {
+    environment.push_back(
+        "LSAN_OPTIONS=print_suppressions=0:"
+        "suppressions=" ZARNIK_DIALOGUE_LSAN_SUPPRESSIONS);
   }
   std::vector<char*> envp;
   for (std::string& e : environment) {
@@ -336,6 +343,9 @@ const std::string float_double = "float-user32: ";
 constexpr bool open_input = false;
 constexpr bool ends = true;
 
+// Every call made matches the called function's real signature, so the
+// table also runs where indirect calls are type-checked (clang's
+// -fsanitize=function).
 std::vector<dialogue_case> cases() {
   const std::string typical_trace =
       "MessageBoxA(int 0, char* \"Hello\", char* \"Title\", int 0) -> int 1";
@@ -345,13 +355,15 @@ std::vector<dialogue_case> cases() {
   for (int k = 5; k <= 16; ++k) {
     sixteen += " int " + std::to_string(k);
   }
-  std::string other_bytes;  // every byte that is not white space
+  // Every byte that is not white space, but 0x1A, which a Windows
+  // program's text-mode input takes as its end.
+  std::string other_bytes;
   for (int b = 1; b < 256; ++b) {
-    if (b != ' ' && (b < '\t' || b > '\r')) {
+    if (b != ' ' && (b < '\t' || b > '\r') && b != 0x1A) {
       other_bytes += static_cast<char>(b);
     }
   }
-  const std::string long_word(1 << 20, 'W');
+  const std::string long_word(1 << 20, 'w');
   const std::string with_nul = std::string("MessageBoxA\0x", 13);
   const std::string katakana_a = cp932("アabc能");  // 0x83 0x41 ...
   const std::string greeting = cp932("こんにちは");
@@ -454,9 +466,6 @@ std::vector<dialogue_case> cases() {
        library::float_double},
       {"FloatDoubleFoundFirst", "MessageBoxA\n", open_input,
        not_found("MessageBoxA"), 1, "", library::float_double},
-      {"FloatValueReturnTypeFloat", "GetDoubleClickTime float float 2.5 end\n",
-       open_input, found("GetDoubleClickTime") + entries("f"), 0,
-       "GetDoubleClickTime() -> int 500"},
       // Strings.
       {"StringOfShiftJisBytes",
        "CharUpperA string string " + katakana_a + " end\n", open_input,
@@ -477,10 +486,10 @@ std::vector<dialogue_case> cases() {
       {"StringTwoWords", "CharUpperA string string Hello World\n", open_input,
        found("CharUpperA") + entries("s"), 0,
        "CharUpperA(char* \"Hello\") -> char* \"HELLO\""},
-      {"VeryLongString",
-       "GetDoubleClickTime int string " + long_word + " end\n", open_input,
-       found("GetDoubleClickTime") + entries("s"), 0,
-       "GetDoubleClickTime() -> int 500"},
+      {"VeryLongString", "CharUpperA string string " + long_word + " end\n",
+       open_input, found("CharUpperA") + entries("s"), 0,
+       "CharUpperA(char* \"" + long_word + "\") -> char* \"" +
+           std::string(long_word.size(), 'W') + "\""},
   };
 }
 
