@@ -40,7 +40,7 @@ class caller;
 /// bound slots. The record must outlive the thunk, which refers to it.
 template <class R, class... Candidates, std::size_t MaxArity>
 class caller<R, type_list<Candidates...>, MaxArity> {
-public:
+ public:
   using thunk = std::function<R(slot*)>;
 
   /// The call thunk for R(Bound...): reads slot i with get<Bound_i>() and
@@ -54,7 +54,7 @@ public:
       return call(args, std::index_sequence_for<Bound...>{});
     }
 
-  private:
+   private:
     template <std::size_t... I>
     R call(slot* args, std::index_sequence<I...>) const {
       const auto target = reinterpret_cast<R (*)(Bound...)>(record->function);
@@ -87,7 +87,7 @@ public:
   std::size_t count;
   std::size_t cursor;
 
-private:
+ private:
   // Tests `next` against the remaining candidates, first to last.
   template <class... Bound, class T, class... Rest>
   thunk descend(slot* args, const slot& next, type_list<Bound...> bound,
