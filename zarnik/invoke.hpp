@@ -77,6 +77,7 @@ class caller<R, type_list<Candidates...>, MaxArity> {
     if constexpr (sizeof...(Bound) < MaxArity) {
       return descend<Bound...>(args, type_list<Candidates...>{});
     } else {
+      static_cast<void>(args);  // a full node examines no slot
       return closure<Bound...>{this};
     }
   }
