@@ -8,6 +8,9 @@
 #                      screenshots it into the output folder, presses Enter
 #   char-upper         CharUpperA("hello") with a string result
 #   double-click-time  GetDoubleClickTime(), no arguments
+#   bad-library        a copy of the program with a file named user32.dll
+#                      beside it that is no Windows library: Wine loads it
+#                      first, the load fails and the name is not found
 # The message box needs an X display; without DISPLAY the case runs itself
 # under xvfb-run.
 set -euo pipefail
@@ -44,6 +47,7 @@ mkdir -p "$work"
 # Windows text-mode output turns each "\n" the program writes into "\r\n".
 eol=$'\r\n'
 expected=""
+expected_status=0
 say() { expected+="$1"; }
 line() { expected+="$1$eol"; }
 found_name() {
@@ -82,6 +86,16 @@ case $case_name in
     input=$'GetDoubleClickTime\nint\nend\n'
     found_name GetDoubleClickTime
     end_of_list 1
+    ;;
+  bad-library)
+    mkdir "$work/program"
+    cp "$program" "$work/program/"
+    printf 'not a library\n' >"$work/program/user32.dll"
+    program=$work/program/$(basename "$program")
+    input=$'MessageBoxA\nint\nint 0\nend\n'
+    say "呼び出したい関数名(in user32) : "
+    line "MessageBoxA が、見つかりませんでした。"
+    expected_status=1
     ;;
   *) fail "unknown case $case_name" ;;
 esac
@@ -142,5 +156,7 @@ if ! cmp -s "$work/expected.txt" "$work/stdout.txt"; then
   cat "$work/stderr.txt" >&2
   fail "$case_name: output differs (files in $work)"
 fi
-[ "$status" = 0 ] || fail "$case_name: exit status $status, expected 0"
-echo "$case_name: exit status 0, $(wc -c <"$work/stdout.txt") bytes as expected"
+[ "$status" = "$expected_status" ] ||
+  fail "$case_name: exit status $status, expected $expected_status"
+echo "$case_name: exit status $status and $(wc -c <"$work/stdout.txt")" \
+  "bytes as expected"
