@@ -26,4 +26,5 @@ press_enter_on_boxes &
 closer=$!
 trap 'kill "$closer" 2>/dev/null || true; wait "$closer" 2>/dev/null || true' \
   EXIT
+trap "exit 1" INT TERM
 "$@"

@@ -28,6 +28,7 @@ stop() {
   fi
 }
 trap stop EXIT
+trap "exit 1" INT TERM
 
 t0=$SECONDS
 mkdir -p "$build"
@@ -61,11 +62,12 @@ configure=(cmake --preset mingw)
 "${configure[@]}"
 cmake --build --preset mingw
 t2=$SECONDS
+shot=$build/tests/windows/message_box.png
+rm -f "$shot"
 ctest --preset mingw
 t3=$SECONDS
 
 echo "-- windows leg: Xvfb and Wine start $((t1 - t0)) s," \
   "configure and build $((t2 - t1)) s, tests under Wine $((t3 - t2)) s"
-shot=$build/tests/windows/message_box.png
 [ -f "$shot" ] && echo "-- message box screenshot: $shot"
 exit 0

@@ -107,6 +107,7 @@ printf '%s' "$expected" | iconv -f UTF-8 -t CP932 >"$work/expected.txt"
   2>"$work/stderr.txt" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
+trap "exit 1" INT TERM
 
 if [ "$case_name" = message-box ]; then
   window=""
