@@ -1,9 +1,252 @@
+// The in-place variant: type tags, value fidelity, placement and life cycle.
 #include <gtest/gtest.h>
 
-#include <zarnik/zarnik.hpp>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <stdexcept>
 
-TEST(Smoke, HoldsAnInt) {
-  zarnik::slot s;
-  s = 1;
-  EXPECT_TRUE(s.is<int>());
+#include <zarnik/mutant.hpp>
+
+namespace {
+
+using slot = zarnik::mutant<8, 8>;
+
+std::uint32_t bits_of(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
 }
+
+float float_from(std::uint32_t bits) {
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// Which of the system's three types the slot claims to hold, as a word.
+std::string held_types(const slot& s) {
+  std::string held;
+  if (s.is<int>()) held += "int ";
+  if (s.is<float>()) held += "float ";
+  if (s.is<char*>()) held += "char* ";
+  return held;
+}
+
+TEST(MutantTag, EmptyHoldsNoType) {
+  const slot s;
+  EXPECT_EQ(held_types(s), "");
+}
+
+TEST(MutantTag, EachSystemTypeTestsAsItselfOnly) {
+  // The three hooks do the same thing (nothing); their tags must still differ.
+  char text[] = "x";
+  slot s;
+  s = 5;
+  EXPECT_EQ(held_types(s), "int ");
+  s = 2.5f;
+  EXPECT_EQ(held_types(s), "float ");
+  s = static_cast<char*>(text);
+  EXPECT_EQ(held_types(s), "char* ");
+  s = -1;
+  EXPECT_EQ(held_types(s), "int ");
+}
+
+TEST(MutantTag, ConstAndReferenceArgumentsStoreThePlainType) {
+  const int answer = 42;
+  const int& ref = answer;
+  slot s;
+  s = ref;
+  EXPECT_TRUE(s.is<int>());
+  EXPECT_TRUE(s.is<const int>());
+  EXPECT_EQ(s.get<int>(), 42);
+}
+
+TEST(MutantValue, IntRoundTrips) {
+  slot s;
+  for (int value : {0, -1, 7, INT32_MAX, INT32_MIN}) {
+    s = value;
+    EXPECT_EQ(s.get<int>(), value);
+  }
+}
+
+TEST(MutantValue, FloatRoundTripsBitForBit) {
+  const std::uint32_t patterns[] = {
+      0x3fc00000u,  // 1.5
+      0x80000000u,  // negative zero
+      0x7fc01234u,  // quiet NaN with a payload
+      0x7fa00001u,  // signalling NaN
+      0x00000001u,  // smallest denormal
+      0xff800000u,  // negative infinity
+  };
+  slot s;
+  for (std::uint32_t bits : patterns) {
+    s = float_from(bits);
+    EXPECT_EQ(bits_of(s.get<float>()), bits) << std::hex << bits;
+  }
+}
+
+TEST(MutantValue, PointerIsHeldAsTheSameAddress) {
+  char text[] = "Hello";
+  slot s;
+  s = static_cast<char*>(text);
+  EXPECT_EQ(s.get<char*>(), text);
+  // Overwriting and destroying leave the characters alone.
+  s = 1;
+  EXPECT_STREQ(text, "Hello");
+}
+
+TEST(MutantValue, NullPointerIsAHeldValue) {
+  slot s;
+  s = static_cast<char*>(nullptr);
+  EXPECT_TRUE(s.is<char*>());
+  EXPECT_EQ(s.get<char*>(), nullptr);
+}
+
+// Counts what a mutant does to a held class value.
+struct tally {
+  int copies = 0;
+  int moves = 0;
+  int assignments = 0;
+  int destructions = 0;
+  const void* built_at = nullptr;
+};
+
+// Fits mutant<8, 8>: one pointer to its tally.
+struct tracer {
+  tally* log;
+
+  explicit tracer(tally& t) : log(&t) { log->built_at = this; }
+  tracer(const tracer& other) : log(other.log) {
+    ++log->copies;
+    log->built_at = this;
+  }
+  tracer(tracer&& other) noexcept : log(other.log) {
+    ++log->moves;
+    log->built_at = this;
+  }
+  tracer& operator=(const tracer&) {
+    ++log->assignments;
+    return *this;
+  }
+  tracer& operator=(tracer&&) noexcept {
+    ++log->assignments;
+    return *this;
+  }
+  ~tracer() { ++log->destructions; }
+};
+
+TEST(MutantLifeCycle, LvalueIsCopiedOnceRvalueMovedOnce) {
+  tally t;
+  tracer original(t);
+  {
+    slot copied(original);
+    EXPECT_EQ(t.copies, 1);
+    EXPECT_EQ(t.moves, 0);
+    EXPECT_TRUE(copied.is<tracer>());
+  }
+  {
+    slot moved(std::move(original));
+    EXPECT_EQ(t.copies, 1);
+    EXPECT_EQ(t.moves, 1);
+  }
+  EXPECT_EQ(t.destructions, 2);
+}
+
+TEST(MutantLifeCycle, SameTypeAssignmentOnlyAssigns) {
+  tally t;
+  tracer value(t);
+  slot s(value);
+  const tally before = t;
+  s = value;
+  s = std::move(value);
+  EXPECT_EQ(t.assignments, before.assignments + 2);
+  EXPECT_EQ(t.copies, before.copies);
+  EXPECT_EQ(t.moves, before.moves);
+  EXPECT_EQ(t.destructions, before.destructions);
+  EXPECT_TRUE(s.is<tracer>());
+}
+
+TEST(MutantLifeCycle, AnotherTypeDestroysTheOldValueOnce) {
+  tally t;
+  tracer value(t);
+  slot s(value);
+  s = 3;
+  EXPECT_EQ(t.destructions, 1);
+  EXPECT_TRUE(s.is<int>());
+  EXPECT_FALSE(s.is<tracer>());
+  s = 4;  // no hook of the old type runs again
+  EXPECT_EQ(t.destructions, 1);
+}
+
+TEST(MutantLifeCycle, DestructionDestroysOnce) {
+  tally t;
+  {
+    tracer value(t);
+    slot s(value);
+  }
+  EXPECT_EQ(t.destructions, 2);  // the slot's copy and the original
+}
+
+TEST(MutantLayout, ValueLivesAtTheObjectsOwnAddress) {
+  tally t;
+  tracer value(t);
+  slot s;
+  s = value;
+  EXPECT_EQ(t.built_at, static_cast<const void*>(&s));
+}
+
+// Needs A = 16, more than the mutant's own alignment of 8.
+struct alignas(16) wide_tracer {
+  tally* log;
+  explicit wide_tracer(tally& t) : log(&t) {}
+  wide_tracer(const wide_tracer& other) : log(other.log) {
+    log->built_at = this;
+  }
+  wide_tracer& operator=(const wide_tracer&) = default;
+  ~wide_tracer() { ++log->destructions; }
+};
+
+TEST(MutantLayout, OverAlignedValueIsBuiltAtTheNextAlignedByte) {
+  using wide = zarnik::mutant<16, 16>;
+  static_assert(alignof(wide) < 16, "the test needs a less aligned object");
+  for (std::size_t offset : {0u, 8u}) {
+    alignas(16) unsigned char raw[sizeof(wide) + 16];
+    auto* object = ::new (raw + offset) wide;
+    tally t;
+    *object = wide_tracer(t);
+    const auto start = reinterpret_cast<std::uintptr_t>(object);
+    const auto built = reinterpret_cast<std::uintptr_t>(t.built_at);
+    EXPECT_EQ(built % 16, 0u) << "offset " << offset;
+    EXPECT_EQ(built - start, offset == 0 ? 0u : 8u) << "offset " << offset;
+    object->~wide();
+    EXPECT_EQ(t.destructions, 2);  // the temporary and the held value
+  }
+}
+
+// Copying throws; used to show that a failed build leaves no tag behind.
+struct throws_on_copy {
+  int* destructions;
+  explicit throws_on_copy(int& d) : destructions(&d) {}
+  throws_on_copy(const throws_on_copy&) { throw std::runtime_error("copy"); }
+  throws_on_copy& operator=(const throws_on_copy&) = default;
+  ~throws_on_copy() { ++*destructions; }
+};
+
+TEST(MutantFailure, ThrowingBuildLeavesTheMutantEmpty) {
+  int destructions = 0;
+  throws_on_copy source(destructions);
+  {
+    slot s;
+    s = 1;
+    EXPECT_THROW(s = source, std::runtime_error);
+    EXPECT_FALSE(s.is<int>());
+    EXPECT_FALSE(s.is<throws_on_copy>());
+  }
+  EXPECT_EQ(destructions, 0);  // nothing half-built was destroyed
+  EXPECT_THROW(slot{source}, std::runtime_error);
+  EXPECT_EQ(destructions, 0);
+}
+
+}  // namespace

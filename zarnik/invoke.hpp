@@ -41,7 +41,7 @@ class caller;
 template <class R, class... Candidates, std::size_t MaxArity>
 // NOLINTNEXTLINE(*-special-member-functions): not copyable; nothing to destroy
 class caller<R, type_list<Candidates...>, MaxArity> {
-public:
+ public:
   using thunk = std::function<R(slot*)>;
 
   /// The call thunk for R(Bound...): reads slot i with get<Bound_i>() and
@@ -55,7 +55,7 @@ public:
       return call(args, std::index_sequence_for<Bound...>{});
     }
 
-  private:
+   private:
     template <std::size_t... I>
     R call(slot* args, std::index_sequence<I...>) const {
       const auto target = reinterpret_cast<R (*)(Bound...)>(record->function);
@@ -88,7 +88,7 @@ public:
   std::size_t count;
   std::size_t cursor;
 
-private:
+ private:
   // Tests `next` against the remaining candidates, first to last.
   template <class... Bound, class T, class... Rest>
   thunk descend(slot* args, const slot& next, type_list<Bound...> bound,

@@ -34,7 +34,7 @@ class mutant {
   template <class V>
   using if_value = std::enable_if_t<!std::is_same_v<held_t<V>, mutant>>;
 
-public:
+ public:
   /// An empty mutant.
   // cppcheck-suppress uninitMemberVar ; buffer bytes stay unset on purpose
   mutant() noexcept : storage(aligned_start()), hook(nullptr) {}
@@ -79,7 +79,7 @@ public:
     return *held<std::remove_cv_t<T>>();
   }
 
-private:
+ private:
   using hook_type = void (*)(mutant&) noexcept;
 
   // Each instantiation and type owns one writable byte that only its hook
