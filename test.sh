@@ -25,9 +25,9 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "build/$preset" --prefix "$prefix" >/dev/null
 cmake -S tests/consumer -B "$prefix/consumer-build" -G Ninja \
-  -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-cmake --build "$prefix/consumer-build" >/dev/null
-"$prefix/consumer-build/consumer"
+  -DCMAKE_PREFIX_PATH="$prefix" --log-level=WARNING
+cmake --build "$prefix/consumer-build"
+"$prefix/consumer-build/consumer" && echo "consumer: call through the installed package arrived"
 
 # == sanitizers
 echo "== sanitizers: the native suite under ASan and UBSan"

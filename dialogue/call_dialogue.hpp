@@ -1,0 +1,10 @@
+#ifndef ZARNIK_DIALOGUE_CALL_DIALOGUE_HPP
+#define ZARNIK_DIALOGUE_CALL_DIALOGUE_HPP
+
+/// The console dialogue on std::cin and std::cout: loads "user32.dll",
+/// asks for a function name, a return type and up to 16 arguments, makes
+/// the call as entered and discards its result. Returns 1 when the name
+/// does not resolve, 0 otherwise. std::bad_alloc is passed on.
+int call_dialogue();
+
+#endif  // ZARNIK_DIALOGUE_CALL_DIALOGUE_HPP

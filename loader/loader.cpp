@@ -1,0 +1,80 @@
+#include "loader.hpp"
+
+#include <string>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#if defined(__GLIBC__)
+#include <link.h>
+#endif
+#endif
+
+namespace loader {
+
+namespace {
+
+#if !defined(_WIN32) && defined(__GLIBC__)
+// True when `address` lies in a function defined by `lib` itself. dlsym
+// also searches a library's dependencies, which a real export table never
+// does, and it would return data symbols as well.
+bool defined_in(library lib, void* address) {
+  link_map* own = nullptr;
+  if (dlinfo(lib, RTLD_DI_LINKMAP, &own) != 0 || own == nullptr) {
+    return false;
+  }
+  Dl_info info{};
+  void* found_in = nullptr;
+  if (dladdr1(address, &info, &found_in, RTLD_DL_LINKMAP) == 0 ||
+      found_in != own) {
+    return false;
+  }
+  void* entry = nullptr;
+  if (dladdr1(address, &info, &entry, RTLD_DL_SYMENT) == 0 ||
+      entry == nullptr) {
+    return false;
+  }
+  const auto* const symbol = static_cast<const ElfW(Sym)*>(entry);
+  // The symbol type field, the same in 32- and 64-bit ELF.
+  const auto type = ELF64_ST_TYPE(symbol->st_info);
+  return type == STT_FUNC || type == STT_GNU_IFUNC;
+}
+#endif
+
+}  // namespace
+
+library load(const char* file_name) noexcept {
+#if defined(_WIN32)
+  return LoadLibraryA(file_name);
+#else
+  return dlopen(file_name, RTLD_NOW | RTLD_LOCAL);
+#endif
+}
+
+zarnik::function_address resolve(library lib, std::string_view name) {
+  // A null handle would make the platform search other modules.
+  if (lib == nullptr || name.empty() ||
+      name.find('\0') != std::string_view::npos) {
+    return nullptr;
+  }
+  const std::string terminated(name);
+#if defined(_WIN32)
+  const FARPROC address =
+      GetProcAddress(static_cast<HMODULE>(lib), terminated.c_str());
+  return reinterpret_cast<zarnik::function_address>(address);
+#else
+  void* const address = dlsym(lib, terminated.c_str());
+  if (address == nullptr) {
+    return nullptr;
+  }
+#if defined(__GLIBC__)
+  if (!defined_in(lib, address)) {
+    return nullptr;
+  }
+#endif
+  return reinterpret_cast<zarnik::function_address>(address);
+#endif
+}
+
+}  // namespace loader

@@ -1,0 +1,29 @@
+#ifndef ZARNIK_LOADER_HPP
+#define ZARNIK_LOADER_HPP
+
+#include <string_view>
+
+#include <zarnik/invoke.hpp>
+
+// The platform's dynamic library loader, reduced to the two operations the
+// dialogue needs.
+namespace loader {
+
+/// An opaque handle of a loaded library; null means nothing was loaded.
+using library = void*;
+
+/// Loads the library `file_name` by file name through the platform's own
+/// search (on POSIX hosts: LD_LIBRARY_PATH, then the program's RUNPATH and
+/// the system folders, never the working directory). Null when it cannot
+/// be loaded. The library is never released.
+library load(const char* file_name) noexcept;
+
+/// The address of the function that `lib` itself exports as `name`
+/// (case-sensitive), or null. A null `lib` resolves nothing; a name found
+/// only in another module (such as a dependency of `lib`), an empty name
+/// and a name with a NUL character resolve nothing either.
+zarnik::function_address resolve(library lib, std::string_view name);
+
+}  // namespace loader
+
+#endif  // ZARNIK_LOADER_HPP

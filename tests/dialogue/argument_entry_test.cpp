@@ -1,0 +1,209 @@
+// enter_argument against string streams in place of the console.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <limits>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include <zarnik/invoke.hpp>
+
+#include "argument_entry.hpp"
+#include "cp932.hpp"
+
+namespace {
+
+// When set, the next array allocation fails, as an exhausted heap would.
+bool fail_next_array_new = false;
+
+}  // namespace
+
+void* operator new[](std::size_t size) {
+  if (fail_next_array_new) {
+    fail_next_array_new = false;
+    throw std::bad_alloc();
+  }
+  return ::operator new(size);
+}
+
+// Paired with the above, so every array goes back as it came.
+void operator delete[](void* p) noexcept { ::operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { ::operator delete(p); }
+
+namespace {
+
+const std::string entry_start = cp932("型 : 値 : ");
+const std::string end_line =
+    entry_start + cp932("呼び出し処理へ入ります") + "\n";
+
+// Runs enter_argument on std::cin/std::cout redirected to string streams.
+class ArgumentEntry : public testing::Test {
+ protected:
+  void SetUp() override {
+    old_in = std::cin.rdbuf(in.rdbuf());
+    old_out = std::cout.rdbuf(out.rdbuf());
+  }
+
+  void TearDown() override {
+    release(slot);
+    std::cin.rdbuf(old_in);
+    std::cout.rdbuf(old_out);
+    std::cin.clear();
+    fail_next_array_new = false;
+  }
+
+  bool enter(const std::string& input) {
+    in.str(input);
+    return enter_argument(slot);
+  }
+
+  std::string rest_word() {
+    std::string word;
+    std::cin >> word;
+    return word;
+  }
+
+  // The program keeps its string copies until exit; a test frees them.
+  static void release(const zarnik::slot& s) {
+    if (s.is<char*>()) {
+      delete[] s.get<char*>();
+    }
+  }
+
+  static bool empty(const zarnik::slot& s) {
+    return !s.is<int>() && !s.is<float>() && !s.is<char*>();
+  }
+
+  std::istringstream in;
+  std::ostringstream out;
+  std::streambuf* old_in = nullptr;
+  std::streambuf* old_out = nullptr;
+  zarnik::slot slot;
+};
+
+TEST_F(ArgumentEntry, IntWordStoresAnIntAndEchoesIt) {
+  EXPECT_TRUE(enter("int -42\n"));
+  ASSERT_TRUE(slot.is<int>());
+  EXPECT_EQ(slot.get<int>(), -42);
+  EXPECT_EQ(out.str(), entry_start + "I am int type.\n");
+}
+
+TEST_F(ArgumentEntry, FloatWordStoresAFloatAndEchoesIt) {
+  EXPECT_TRUE(enter("float 2.5\n"));
+  ASSERT_TRUE(slot.is<float>());
+  EXPECT_EQ(slot.get<float>(), 2.5f);
+  EXPECT_EQ(out.str(), entry_start + "I am float type.\n");
+}
+
+TEST_F(ArgumentEntry, StringWordStoresACopyOfTheWord) {
+  const std::string word = cp932("ア能表") + "x";  // trail bytes 0x41, 0x5C
+  EXPECT_TRUE(enter("string " + word + " next"));
+  ASSERT_TRUE(slot.is<char*>());
+  const char* p = slot.get<char*>();
+  ASSERT_EQ(std::strlen(p), word.size());
+  EXPECT_EQ(std::memcmp(p, word.c_str(), word.size() + 1), 0);
+  EXPECT_EQ(out.str(), entry_start + "I am char* type.\n");
+  EXPECT_EQ(rest_word(), "next");
+}
+
+TEST_F(ArgumentEntry, EachStringGetsItsOwnCopy) {
+  EXPECT_TRUE(enter("string first string second"));
+  zarnik::slot second;
+  EXPECT_TRUE(enter_argument(second));
+  EXPECT_STREQ(slot.get<char*>(), "first");
+  EXPECT_STREQ(second.get<char*>(), "second");
+  release(second);
+}
+
+TEST_F(ArgumentEntry, EndWordsEndTheListAndLeaveTheSlotAlone) {
+  for (const char* word : {"Int", "FLOAT", "strings", "char*", "end", ""}) {
+    SCOPED_TRACE(word);
+    out.str("");
+    std::cin.clear();
+    slot = 7;
+    EXPECT_FALSE(enter(std::string(word) + " 5\n"));
+    ASSERT_TRUE(slot.is<int>());
+    EXPECT_EQ(slot.get<int>(), 7);
+    EXPECT_EQ(out.str(), end_line);
+  }
+}
+
+TEST_F(ArgumentEntry, EndOfInputAtTheTypeWordEndsTheList) {
+  EXPECT_FALSE(enter(""));
+  EXPECT_TRUE(empty(slot));
+  EXPECT_EQ(out.str(), end_line);
+}
+
+TEST_F(ArgumentEntry, IntStopsWhereTheNumberEnds) {
+  EXPECT_TRUE(enter("int 12abc"));
+  EXPECT_EQ(slot.get<int>(), 12);
+  EXPECT_EQ(rest_word(), "abc");
+
+  std::cin.clear();
+  EXPECT_TRUE(enter("int 3.75"));
+  EXPECT_EQ(slot.get<int>(), 3);
+  EXPECT_EQ(rest_word(), ".75");
+}
+
+TEST_F(ArgumentEntry, UnreadableNumbersStoreADefinedValueOfTheType) {
+  struct row {
+    const char* input;
+    bool is_int;
+    double value;
+  };
+  const row rows[] = {
+      {"int x", true, 0},
+      {"int", true, 0},
+      {"int 99999999999", true, std::numeric_limits<int>::max()},
+      {"int -99999999999", true, std::numeric_limits<int>::min()},
+      {"float abc", false, 0},
+      {"float", false, 0},
+      {"float 1e60", false, std::numeric_limits<float>::max()},
+      {"float -1e60", false, -std::numeric_limits<float>::max()},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.input);
+    std::cin.clear();
+    out.str("");
+    EXPECT_TRUE(enter(r.input));
+    EXPECT_TRUE(std::cin.fail());
+    if (r.is_int) {
+      ASSERT_TRUE(slot.is<int>());
+      EXPECT_EQ(slot.get<int>(), static_cast<int>(r.value));
+      EXPECT_EQ(out.str(), entry_start + "I am int type.\n");
+    } else {
+      ASSERT_TRUE(slot.is<float>());
+      EXPECT_EQ(slot.get<float>(), static_cast<float>(r.value));
+      EXPECT_EQ(out.str(), entry_start + "I am float type.\n");
+    }
+  }
+}
+
+TEST_F(ArgumentEntry, AFailedReadEndsTheNextEntry) {
+  EXPECT_TRUE(enter("int x int 5"));
+  out.str("");
+  zarnik::slot next;
+  EXPECT_FALSE(enter_argument(next));
+  EXPECT_TRUE(empty(next));
+  EXPECT_EQ(out.str(), end_line);
+}
+
+TEST_F(ArgumentEntry, EndOfInputAtAStringValueStoresAnEmptyString) {
+  EXPECT_TRUE(enter("string"));
+  ASSERT_TRUE(slot.is<char*>());
+  EXPECT_STREQ(slot.get<char*>(), "");
+  EXPECT_EQ(out.str(), entry_start + "I am char* type.\n");
+}
+
+TEST_F(ArgumentEntry, AFailedCopyIsPassedOnAndStoresNothing) {
+  fail_next_array_new = true;
+  EXPECT_THROW(enter("string abc"), std::bad_alloc);
+  EXPECT_TRUE(empty(slot));
+  EXPECT_EQ(out.str(), entry_start);
+}
+
+}  // namespace
