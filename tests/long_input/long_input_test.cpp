@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
@@ -44,15 +45,21 @@ constexpr std::size_t long_word = 64 * mib;
 constexpr std::size_t allowed_factor = under_asan ? 8 : 4;
 
 struct run_result {
-  int status = -1;             // exit status, or -1 when killed
-  std::size_t peak_bytes = 0;  // the child's peak resident set
-  std::string output;
+  int status = -1;              // exit status, or -1 when killed
+  std::size_t peak_bytes = 0;   // the child's peak resident set
+  bool has_echo = false;        // the output holds `echo`
+  std::size_t longest_run = 0;  // longest run of `letter` in the output
 };
 
 // Runs the program with `before`, `length` copies of `letter` and `after`
-// as its standard input.
+// as its standard input, and scans its output for `echo`.
+//
+// The child's peak resident set counts what it inherited from this process
+// before exec, so this process keeps the input and the output out of its
+// own memory: it writes the input in small pieces and reads the output
+// back from a file in small pieces.
 run_result run(const std::string& before, char letter, std::size_t length,
-               const std::string& after) {
+               const std::string& after, const std::string& echo) {
   int input[2];
   if (pipe(input) != 0) ADD_FAILURE() << "pipe";
   std::FILE* output = std::tmpfile();
@@ -81,11 +88,11 @@ run_result run(const std::string& before, char letter, std::size_t length,
     }
     return true;
   };
-  const std::string chunk(mib, letter);
+  const std::string piece(64 * 1024, letter);
   bool open = write_all(before.data(), before.size());
   for (std::size_t left = length; open && left > 0;) {
-    const std::size_t part = left < chunk.size() ? left : chunk.size();
-    open = write_all(chunk.data(), part);
+    const std::size_t part = left < piece.size() ? left : piece.size();
+    open = write_all(piece.data(), part);
     left -= part;
   }
   if (open) write_all(after.data(), after.size());
@@ -99,10 +106,20 @@ run_result run(const std::string& before, char letter, std::size_t length,
   result.peak_bytes = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
 
   std::rewind(output);
-  std::vector<char> buffer(mib);
+  std::string window;  // the end of the last piece, to find `echo` across
+  std::size_t run_length = 0;
+  std::vector<char> buffer(64 * 1024);
   for (std::size_t got = 0;
        (got = std::fread(buffer.data(), 1, buffer.size(), output)) > 0;) {
-    result.output.append(buffer.data(), got);
+    for (std::size_t i = 0; i < got; ++i) {
+      run_length = buffer[i] == letter ? run_length + 1 : 0;
+      if (run_length > result.longest_run) result.longest_run = run_length;
+    }
+    if (!echo.empty() && !result.has_echo) {
+      window.append(buffer.data(), got);
+      result.has_echo = window.find(echo) != std::string::npos;
+      window.erase(0, window.size() - std::min(window.size(), echo.size()));
+    }
   }
   std::fclose(output);
   return result;
@@ -114,7 +131,7 @@ struct prompt_case {
   char letter;         // the long word's letter
   std::string after;   // input after it
   int status;
-  const char* echo;          // an ASCII line the output must hold, or nullptr
+  std::string echo;          // an ASCII line the output must hold, or empty
   bool echoes_word = false;  // the output repeats the long word
 };
 
@@ -127,18 +144,13 @@ class LongWord : public testing::TestWithParam<prompt_case> {
 
 TEST_P(LongWord, EndsNormallyWithinMemoryBound) {
   const prompt_case& c = GetParam();
-  const run_result small = run(c.before, c.letter, 1, c.after);
-  ASSERT_EQ(small.status, c.status) << small.output;
+  const run_result small = run(c.before, c.letter, 1, c.after, c.echo);
+  ASSERT_EQ(small.status, c.status);
 
-  const run_result big = run(c.before, c.letter, long_word, c.after);
+  const run_result big = run(c.before, c.letter, long_word, c.after, c.echo);
   ASSERT_EQ(big.status, c.status);
-  if (c.echo != nullptr) {
-    EXPECT_NE(big.output.find(c.echo), std::string::npos);
-  }
-  if (c.echoes_word) {
-    EXPECT_NE(big.output.find(std::string(long_word, c.letter)),
-              std::string::npos);
-  }
+  if (!c.echo.empty()) EXPECT_TRUE(big.has_echo) << c.echo;
+  if (c.echoes_word) EXPECT_GE(big.longest_run, long_word);
   const std::size_t growth =
       big.peak_bytes > small.peak_bytes ? big.peak_bytes - small.peak_bytes : 0;
   EXPECT_LE(growth, allowed_factor * long_word)
@@ -158,10 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
     EachPrompt, LongWord,
     testing::Values(
         // An unknown name is echoed back whole; exit status 1.
-        prompt_case{"FunctionName", "", 'f', "\n", 1, nullptr, true},
+        prompt_case{"FunctionName", "", 'f', "\n", 1, "", true},
         prompt_case{"ReturnType", name, 'r', "\nint 7\nend\n", 0,
                     "I am int type."},
-        prompt_case{"TypeWord", name + no_call, 't', "\n", 0, nullptr},
+        prompt_case{"TypeWord", name + no_call, 't', "\n", 0, ""},
         // Digits far beyond the range of the type: a failed read.
         prompt_case{"IntValue", name + no_call + "int\n", '9', "\n", 0,
                     "I am int type."},
