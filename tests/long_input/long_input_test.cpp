@@ -149,8 +149,12 @@ TEST_P(LongWord, EndsNormallyWithinMemoryBound) {
 
   const run_result big = run(c.before, c.letter, long_word, c.after, c.echo);
   ASSERT_EQ(big.status, c.status);
-  if (!c.echo.empty()) EXPECT_TRUE(big.has_echo) << c.echo;
-  if (c.echoes_word) EXPECT_GE(big.longest_run, long_word);
+  if (!c.echo.empty()) {
+    EXPECT_TRUE(big.has_echo) << c.echo;
+  }
+  if (c.echoes_word) {
+    EXPECT_GE(big.longest_run, long_word);
+  }
   const std::size_t growth =
       big.peak_bytes > small.peak_bytes ? big.peak_bytes - small.peak_bytes : 0;
   EXPECT_LE(growth, allowed_factor * long_word)
