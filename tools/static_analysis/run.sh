@@ -38,15 +38,15 @@ echo "-- clang-tidy"
 tidy "$library" -- -std=c++17 -I"$root" || status=1
 if [ ${#sources[@]} -gt 0 ]; then
   printf '%s\n' "${sources[@]}" |
-    xargs -P 4 -n 1 bash -c 'tidy -p "$0" "$1"' "$build" || status=1
+    xargs -P 4 -n 1 bash -c 'tidy --extra-arg=-std=c++17 -p "$0" "$1"' "$build" || status=1
 fi
 
 echo "-- cppcheck"
 common=(--enable=warning,style,performance,portability,information
-        --inline-suppr --error-exitcode=1 --quiet
-        --suppress=missingIncludeSystem
-        --std=c++17 --language=c++)
-cppcheck "${common[@]}" -I"$root" "$library" || status=1
+        --inline-suppr --error-exitcode=1 --quiet --std=c++17 --language=c++)
+# Alone, the library's analysis is not given the system's include folders.
+cppcheck "${common[@]}" --suppress=missingIncludeSystem -I"$root" "$library" ||
+  status=1
 if [ ${#sources[@]} -gt 0 ]; then
   cache="$build/cppcheck"
   mkdir -p "$cache"
