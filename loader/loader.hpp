@@ -14,8 +14,9 @@ using library = void*;
 
 /// Loads the library `file_name` by file name through the platform's own
 /// search (on POSIX hosts: LD_LIBRARY_PATH, then the program's RUNPATH and
-/// the system folders, never the working directory). Null when it cannot
-/// be loaded. The library is never released.
+/// the system folders; the working directory only where LD_LIBRARY_PATH
+/// names it). Null when it cannot be loaded. The library is never
+/// released.
 library load(const char* file_name) noexcept;
 
 /// The address of the function that `lib` itself exports as `name`
