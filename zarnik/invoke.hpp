@@ -76,12 +76,11 @@ class caller<R, type_list<Candidates...>, MaxArity> {
   template <class... Bound>
   thunk bind(slot* args) {
     if constexpr (sizeof...(Bound) < MaxArity) {
-      if (cursor < count) {
-        return descend(args, args[cursor], type_list<Bound...>{},
-                       type_list<Candidates...>{});
-      }
+      return descend<Bound...>(args, type_list<Candidates...>{});
+    } else {
+      static_cast<void>(args);  // a full node examines no slot
+      return closure<Bound...>{this};
     }
-    return closure<Bound...>{this};
   }
 
   function_address function;
@@ -89,16 +88,17 @@ class caller<R, type_list<Candidates...>, MaxArity> {
   std::size_t cursor;
 
  private:
-  // Tests `next` against the remaining candidates, first to last.
+  // Tests the slot at `cursor` against the remaining candidates, first to
+  // last. Every path that does not descend ends in the one thunk of the
+  // node, built in one place.
   template <class... Bound, class T, class... Rest>
-  thunk descend(slot* args, const slot& next, type_list<Bound...> bound,
-                type_list<T, Rest...>) {
-    if (next.template is<T>()) {
+  thunk descend(slot* args, type_list<T, Rest...>) {
+    if (cursor < count && args[cursor].template is<T>()) {
       ++cursor;
       return bind<Bound..., T>(args);
     }
     if constexpr (sizeof...(Rest) > 0) {
-      return descend(args, next, bound, type_list<Rest...>{});
+      return descend<Bound...>(args, type_list<Rest...>{});
     } else {
       return closure<Bound...>{this};
     }

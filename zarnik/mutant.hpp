@@ -132,14 +132,24 @@ class mutant {
     }
   }
 
+  // The held T. When `buffer` itself is aligned enough, `storage` equals
+  // `buffer`, and addressing `buffer` saves a load on every read.
   template <class T>
   T* held() noexcept {
-    return std::launder(static_cast<T*>(storage));
+    if constexpr (A <= alignof(hook_type)) {
+      return std::launder(reinterpret_cast<T*>(buffer));
+    } else {
+      return std::launder(static_cast<T*>(storage));
+    }
   }
 
   template <class T>
   const T* held() const noexcept {
-    return std::launder(static_cast<const T*>(storage));
+    if constexpr (A <= alignof(hook_type)) {
+      return std::launder(reinterpret_cast<const T*>(buffer));
+    } else {
+      return std::launder(static_cast<const T*>(storage));
+    }
   }
 
   // NOLINTNEXTLINE(*-avoid-c-arrays): raw bytes the value is built in

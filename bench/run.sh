@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the benchmarks with -O2, times the calls (Google Benchmark), counts
+# their instructions (callgrind), measures the compile cost of the TU that
+# instantiates all 363 signatures, and prints one table.
+#   bench/run.sh            # g++
+#   CXX=clang++ bench/run.sh
+# Needs: cmake, ninja, libbenchmark-dev, libffi-dev, pkg-config, valgrind,
+# python3.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cxx=${CXX:-g++}
+build=${BUILD_DIR:-build/bench-$(basename "$cxx")}
+out=$build/results
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DZARNIK_BUILD_TESTS=OFF -DZARNIK_BUILD_PROGRAMS=OFF \
+  -DZARNIK_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$build" -j4 --target zarnik_benchmarks >/dev/null
+
+rm -rf "$out"
+mkdir -p "$out/callgrind"
+
+echo "timing the calls..." >&2
+"$build/bin/zarnik_time_calls" --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_out="$out/time.json" --benchmark_out_format=json >/dev/null
+
+echo "counting instructions under callgrind..." >&2
+calls=1000
+(cd "$out/callgrind" &&
+  valgrind --tool=callgrind --instr-atstart=no \
+    --callgrind-out-file=callgrind.out.%p \
+    "$PWD/../../bin/zarnik_count_instructions" "$calls" >/dev/null 2>&1)
+
+echo "measuring the compile cost..." >&2
+python3 bench/report.py --results "$out" --calls "$calls" --cxx "$cxx" \
+  --machine "$(nproc) CPUs, $(lscpu | sed -n 's/^Model name: *//p' | head -1)"
