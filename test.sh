@@ -30,6 +30,8 @@ cmake --build "$prefix/consumer-build"
 "$prefix/consumer-build/consumer" && echo "consumer: call through the installed package arrived"
 
 # == sanitizers
+echo "== sanitizers: the native suite under ASan and UBSan"
+cmake --workflow --preset asan
 
 # == windows
 windows_missing=""
@@ -49,7 +51,24 @@ else
 fi
 
 # == fuzz
+if command -v clang++ >/dev/null &&
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
+  clang++ -x c++ -fsanitize=fuzzer,address,undefined -o /dev/null - 2>/dev/null; then
+  echo "== fuzz: each target for a bounded time from the committed corpus"
+  cmake --workflow --preset fuzz
+  # Executions and time per target, as libFuzzer reports them.
+  grep -E '^[0-9]+/[0-9]+ Test: |^Done [0-9]+ runs' \
+    build/fuzz/Testing/Temporary/LastTest.log || true
+else
+  skip fuzz "clang and libclang-rt-14-dev (libFuzzer)"
+fi
 
 # == static analysis
+if command -v clang-tidy >/dev/null && command -v cppcheck >/dev/null; then
+  echo "== static analysis: clang-tidy and cppcheck"
+  tools/static_analysis/run.sh "build/$preset"
+else
+  skip "static analysis" "clang-tidy and cppcheck"
+fi
 
 echo "== all legs done"

@@ -26,6 +26,7 @@ bool enter_argument(zarnik::slot& slot) {
     std::string str;
     std::cin >> str;
     // Owned by nobody: it must outlive the call, and lives until exit.
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): as said above
     char* const p = new char[str.size() + 1];
     std::memcpy(p, str.c_str(), str.size() + 1);
     slot = p;

@@ -34,6 +34,7 @@ int call_dialogue() {
   std::cout << texts::return_type_prompt;
   std::cin >> return_type;
 
+  // NOLINTNEXTLINE(*-avoid-c-arrays): passed to invoke as its first slot
   zarnik::slot args[16];
   std::uint64_t count = 0;
   for (zarnik::slot& slot : args) {

@@ -8,6 +8,8 @@
 // codes, including 0x5C (the backslash), as in the escapes of "能".
 namespace texts {
 
+// The texts are NUL-terminated byte strings, so plain char arrays.
+// NOLINTBEGIN(*-avoid-c-arrays)
 // clang-format off
 // function-name prompt
 // "呼び出したい関数名(in user32) : "
@@ -64,6 +66,8 @@ inline constexpr char end_message[] =
 inline constexpr char int_echo[] = "I am int type.";
 inline constexpr char float_echo[] = "I am float type.";
 inline constexpr char string_echo[] = "I am char* type.";
+
+// NOLINTEND(*-avoid-c-arrays)
 
 }  // namespace texts
 

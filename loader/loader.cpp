@@ -19,6 +19,7 @@ namespace {
 // True when `address` lies in a function defined by `lib` itself. dlsym
 // also searches a library's dependencies, which a real export table never
 // does, and it would return data symbols as well.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): both void* by the API
 bool defined_in(library lib, void* address) {
   link_map* own = nullptr;
   if (dlinfo(lib, RTLD_DI_LINKMAP, &own) != 0 || own == nullptr) {

@@ -32,7 +32,7 @@ bool is_lead_byte(unsigned char c) {
 
 template <class Convert>
 void convert_in_place(char* s, Convert convert) {
-  for (unsigned char* p = reinterpret_cast<unsigned char*>(s); *p != 0; ++p) {
+  for (auto* p = reinterpret_cast<unsigned char*>(s); *p != 0; ++p) {
     if (is_lead_byte(*p)) {
       if (p[1] == 0) {
         break;
@@ -156,7 +156,7 @@ USER32_EXPORT char* CharLowerA(char* lpsz) {
 // Letters of code page 932's single-byte set: ASCII letters and the
 // half-width katakana 0xA6 to 0xDD. The character is the low byte.
 USER32_EXPORT int IsCharAlphaA(int ch) {
-  const unsigned char c = static_cast<unsigned char>(ch & 0xFF);
+  const auto c = static_cast<unsigned char>(ch & 0xFF);
   const bool ascii_letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
   const int result = ascii_letter || (c >= 0xA6 && c <= 0xDD) ? 1 : 0;
   std::fprintf(stderr, "user32: IsCharAlphaA(int %d) -> int %d\n", ch, result);

@@ -39,6 +39,7 @@ class caller;
 /// `count`, at the first slot holding no candidate type, or after MaxArity
 /// bound slots. The record must outlive the thunk, which refers to it.
 template <class R, class... Candidates, std::size_t MaxArity>
+// NOLINTNEXTLINE(*-special-member-functions): not copyable; nothing to destroy
 class caller<R, type_list<Candidates...>, MaxArity> {
  public:
   using thunk = std::function<R(slot*)>;

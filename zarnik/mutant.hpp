@@ -36,10 +36,13 @@ class mutant {
 
  public:
   /// An empty mutant.
+  // cppcheck-suppress uninitMemberVar ; buffer bytes stay unset on purpose
   mutant() noexcept : storage(aligned_start()), hook(nullptr) {}
 
-  /// Holds a copy (lvalue) or a move (rvalue) of `value`.
+  /// Holds a copy (lvalue) or a move (rvalue) of `value`. Implicit, so that
+  /// a mutant is initialised like the value it holds.
   template <class V, class = if_value<V>>
+  // cppcheck-suppress [uninitMemberVar, noExplicitConstructor] ; as above
   mutant(V&& value) : storage(aligned_start()), hook(nullptr) {
     build(std::forward<V>(value));
   }
@@ -83,7 +86,10 @@ class mutant {
   // reads. Linkers never fold writable data, so the hooks, which would
   // otherwise all compile to the same empty body, keep distinct addresses
   // even under identical-code folding (gold/lld --icf=all, MSVC /OPT:ICF).
+  // They are the library's only static data: never written, and not const
+  // because const data may be folded.
   template <class T>
+  // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
   static inline volatile unsigned char tag_anchor = 0;
 
   // The type tag: ends the T held by `self`.
@@ -146,6 +152,7 @@ class mutant {
     }
   }
 
+  // NOLINTNEXTLINE(*-avoid-c-arrays): raw bytes the value is built in
   unsigned char buffer[N + A];  // first, so its address is the object's own
   void* storage;
   hook_type hook;

@@ -15,7 +15,8 @@
 //   ZARNIK_DIALOGUE_NO_MEMORY_LIMIT  set to skip the run under a memory
 //                              limit (for builds that reserve much
 //                              address space, such as AddressSanitizer)
-// Unless LSAN_OPTIONS is set, the program runs with lsan.supp, as a
+// Unless LSAN_OPTIONS is set, the program runs with the project's
+// LeakSanitizer suppressions (tests/sanitizers/lsan.supp), as a
 // LeakSanitizer build would report the string copies it keeps by design.
 
 #include <gtest/gtest.h>

@@ -1,0 +1,66 @@
+// Fuzz target for the whole call dialogue: the input is the dialogue's
+// standard input. It runs in process, with std::cin and std::cout switched
+// to string buffers, and loads the fuzzing "user32.dll" through the
+// program's own loader, so every path up to and including the call runs.
+
+#include <dlfcn.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "call_dialogue.hpp"
+
+namespace {
+
+void fail(const char* what) {
+  std::fprintf(stderr, "dialogue_fuzz: %s\n", what);
+  std::abort();
+}
+
+// Calls received so far by the fuzzing user32.dll, once the dialogue has
+// loaded it; fails when another library of that name was loaded.
+std::uintptr_t calls_made() {
+  void* library = dlopen("user32.dll", RTLD_NOW | RTLD_NOLOAD);
+  if (library == nullptr) fail("the dialogue did not load user32.dll");
+  using counter = std::uintptr_t (*)();
+  const auto count =
+      reinterpret_cast<counter>(dlsym(library, "user32_double_calls"));
+  if (count == nullptr) fail("the loaded user32.dll is not the fuzzing one");
+  const std::uintptr_t calls = count();
+  dlclose(library);  // drops only the reference taken here
+  return calls;
+}
+
+std::uintptr_t calls_before = 0;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  std::stringbuf input(std::string(reinterpret_cast<const char*>(data), size),
+                       std::ios::in);
+  std::stringbuf output(std::ios::out);
+  std::streambuf* const standard_input = std::cin.rdbuf(&input);
+  std::streambuf* const standard_output = std::cout.rdbuf(&output);
+  std::cin.clear();
+  std::cout.clear();
+
+  const int status = call_dialogue();
+
+  std::cin.rdbuf(standard_input);
+  std::cout.rdbuf(standard_output);
+  std::cin.clear();
+  std::cout.clear();
+
+  if (status != 0 && status != 1) fail("exit status is neither 0 nor 1");
+  const std::uintptr_t calls = calls_made();
+  if (calls - calls_before > 1) fail("more than one call in one run");
+  if (status == 1 && calls != calls_before) fail("called an unresolved name");
+  calls_before = calls;
+  return 0;
+}
