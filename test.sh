@@ -64,11 +64,14 @@ else
 fi
 
 # == static analysis
-if command -v clang-tidy >/dev/null && command -v cppcheck >/dev/null; then
+if command -v clang-tidy >/dev/null && command -v cppcheck >/dev/null &&
+  command -v clang-format >/dev/null; then
   echo "== static analysis: clang-tidy and cppcheck"
   tools/static_analysis/run.sh "build/$preset"
+  echo "== format: every C++ file as clang-format writes it"
+  git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format --dry-run -Werror
 else
-  skip "static analysis" "clang-tidy and cppcheck"
+  skip "static analysis" "clang-tidy, cppcheck and clang-format"
 fi
 
 echo "== all legs done"
