@@ -127,30 +127,31 @@ USER32_EXPORT int GetSystemMetrics(int nIndex) {
   return result;
 }
 
-// Converts ASCII letters in place, skipping two-byte characters, and
-// returns its argument.
-USER32_EXPORT char* CharUpperA(char* lpsz) {
-  std::fputs("user32: CharUpperA(char* ", stderr);
+namespace {
+
+// Converts ASCII letters of `lpsz` in place, skipping two-byte characters,
+// traces the call as `name`, and returns its argument.
+template <class Convert>
+char* convert_traced(const char* name, char* lpsz, Convert convert) {
+  std::fprintf(stderr, "user32: %s(char* ", name);
   trace_string(lpsz);
-  if (lpsz != nullptr) {
-    convert_in_place(lpsz, [](unsigned char c) { return std::toupper(c); });
-  }
+  if (lpsz != nullptr) convert_in_place(lpsz, convert);
   std::fputs(") -> char* ", stderr);
   trace_string(lpsz);
   std::fputc('\n', stderr);
   return lpsz;
 }
 
+}  // namespace
+
+USER32_EXPORT char* CharUpperA(char* lpsz) {
+  return convert_traced("CharUpperA", lpsz,
+                        [](unsigned char c) { return std::toupper(c); });
+}
+
 USER32_EXPORT char* CharLowerA(char* lpsz) {
-  std::fputs("user32: CharLowerA(char* ", stderr);
-  trace_string(lpsz);
-  if (lpsz != nullptr) {
-    convert_in_place(lpsz, [](unsigned char c) { return std::tolower(c); });
-  }
-  std::fputs(") -> char* ", stderr);
-  trace_string(lpsz);
-  std::fputc('\n', stderr);
-  return lpsz;
+  return convert_traced("CharLowerA", lpsz,
+                        [](unsigned char c) { return std::tolower(c); });
 }
 
 // Letters of code page 932's single-byte set: ASCII letters and the
