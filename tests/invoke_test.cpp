@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "platform_rules.hpp"
 #include "signature_table.hpp"
 
 namespace {
@@ -206,16 +207,26 @@ TEST(WalkRules, ZeroAndNullAreBoundLikeAnyValue) {
 
 // ---- What the thunk does at call time.
 
-float identity(float value) { return value; }
+std::uint32_t identity_received = 0;
+
+float identity(float value) {
+  identity_received = static_cast<std::uint32_t>(bits_of(value));
+  return value;
+}
 
 TEST(CallFidelity, FloatArgumentAndResultAreSinglePrecisionBitForBit) {
   for (std::uint32_t pattern :
-       {0x80000000u, 0x7fc01234u, 0x00000001u, 0x3f800001u}) {
+       {0x80000000u, 0x7fc01234u, 0x7fa00001u, 0x00000001u, 0x3f800001u}) {
+    SCOPED_TRACE(testing::Message() << std::hex << pattern);
     slot args[1];
     args[0] = from_bits<float>(pattern);
     const float result = zarnik::invoke<float>(
         args, reinterpret_cast<function_address>(&identity), 1);
-    EXPECT_EQ(bits_of(result), pattern) << std::hex << pattern;
+    // Exact, but where floats pass through x87 registers: a signalling NaN
+    // may be quieted on its way in, and is on its way back.
+    EXPECT_TRUE(platform_rules::x87_copied_float(pattern, identity_received))
+        << std::hex << identity_received;
+    EXPECT_EQ(bits_of(result), platform_rules::x87_returned_float(pattern));
   }
 }
 

@@ -9,6 +9,8 @@
 
 #include <zarnik/mutant.hpp>
 
+#include "platform_rules.hpp"
+
 namespace {
 
 using slot = zarnik::mutant<8, 8>;
@@ -71,6 +73,12 @@ TEST(MutantValue, IntRoundTrips) {
   }
 }
 
+// Reads a slot's float as the result of a call the compiler cannot see
+// through, so the value takes the platform's float return path.
+float (*volatile read_float)(const slot&) = [](const slot& s) {
+  return s.get<float>();
+};
+
 TEST(MutantValue, FloatRoundTripsBitForBit) {
   const std::uint32_t patterns[] = {
       0x3fc00000u,  // 1.5
@@ -83,7 +91,9 @@ TEST(MutantValue, FloatRoundTripsBitForBit) {
   slot s;
   for (std::uint32_t bits : patterns) {
     s = float_from(bits);
-    EXPECT_EQ(bits_of(s.get<float>()), bits) << std::hex << bits;
+    // Exact, but where a float result comes back in an x87 register.
+    EXPECT_EQ(bits_of(read_float(s)), platform_rules::x87_returned_float(bits))
+        << std::hex << bits;
   }
 }
 
@@ -189,15 +199,32 @@ TEST(MutantLifeCycle, DestructionDestroysOnce) {
   EXPECT_EQ(t.destructions, 2);  // the slot's copy and the original
 }
 
-TEST(MutantLayout, ValueLivesAtTheObjectsOwnAddress) {
-  tally t;
-  tracer value(t);
-  slot s;
-  s = value;
-  EXPECT_EQ(t.built_at, static_cast<const void*>(&s));
+// The first address at or after `address` that is a multiple of `alignment`.
+std::uintptr_t aligned_up(const void* address, std::size_t alignment) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  return (at + alignment - 1) / alignment * alignment;
 }
 
-// Needs A = 16, more than the mutant's own alignment of 8.
+// A slot is aligned as its pointers are: to 8 on 64-bit targets, where the
+// value lives at the object's own address, but only to 4 on 32-bit ones.
+TEST(MutantLayout, ValueLivesAtTheObjectsFirstEightAlignedByte) {
+  for (std::size_t offset = 0; offset < 8; offset += alignof(slot)) {
+    alignas(8) unsigned char raw[sizeof(slot) + 8];
+    auto* object = ::new (raw + offset) slot;
+    tally t;
+    tracer value(t);
+    *object = value;
+    const auto built = reinterpret_cast<std::uintptr_t>(t.built_at);
+    EXPECT_EQ(built, aligned_up(object, 8)) << "offset " << offset;
+    if (offset == 0) {
+      EXPECT_EQ(t.built_at, static_cast<const void*>(object));
+    }
+    object->~slot();
+  }
+}
+
+// Needs A = 16, more than the mutant's own alignment (8, or 4 on 32-bit
+// targets).
 struct alignas(16) wide_tracer {
   tally* log;
   explicit wide_tracer(tally& t) : log(&t) {}
@@ -211,7 +238,8 @@ struct alignas(16) wide_tracer {
 TEST(MutantLayout, OverAlignedValueIsBuiltAtTheNextAlignedByte) {
   using wide = zarnik::mutant<16, 16>;
   static_assert(alignof(wide) < 16, "the test needs a less aligned object");
-  for (std::size_t offset : {0u, 8u}) {
+  // Every place the object can have within 16 bytes.
+  for (std::size_t offset = 0; offset < 16; offset += alignof(wide)) {
     alignas(16) unsigned char raw[sizeof(wide) + 16];
     auto* object = ::new (raw + offset) wide;
     tally t;
@@ -219,7 +247,7 @@ TEST(MutantLayout, OverAlignedValueIsBuiltAtTheNextAlignedByte) {
     const auto start = reinterpret_cast<std::uintptr_t>(object);
     const auto built = reinterpret_cast<std::uintptr_t>(t.built_at);
     EXPECT_EQ(built % 16, 0u) << "offset " << offset;
-    EXPECT_EQ(built - start, offset == 0 ? 0u : 8u) << "offset " << offset;
+    EXPECT_EQ(built - start, (16 - offset) % 16) << "offset " << offset;
     object->~wide();
     EXPECT_EQ(t.destructions, 2);  // the temporary and the held value
   }

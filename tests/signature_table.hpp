@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,19 +19,29 @@ namespace signature_table {
 using zarnik::slot;
 using zarnik::type_list;
 
-// The bits of a value, so that -0.0 and NaN payloads compare exactly.
+// An unsigned integer type of exactly sizeof(T) bytes.
+template <class T>
+using same_size_unsigned =
+    std::conditional_t<sizeof(T) == 4, std::uint32_t,
+                       std::conditional_t<sizeof(T) == 8, std::uint64_t, void>>;
+
+// The bits of a value, so that -0.0 and NaN payloads compare exactly. The
+// bytes go through an integer of the value's own size, so the number is the
+// same on either byte order: a float's bits are its 32 low bits.
 template <class T>
 std::uint64_t bits_of(T value) {
-  static_assert(sizeof(T) <= sizeof(std::uint64_t), "wider than 64 bits");
-  std::uint64_t bits = 0;
+  static_assert(!std::is_void_v<same_size_unsigned<T>>, "not 4 or 8 bytes");
+  same_size_unsigned<T> bits;
   std::memcpy(&bits, &value, sizeof value);
   return bits;
 }
 
+// The value whose bits_of is `bits` (only its sizeof(T) * 8 low bits).
 template <class T>
 T from_bits(std::uint64_t bits) {
+  const auto narrow = static_cast<same_size_unsigned<T>>(bits);
   T value;
-  std::memcpy(&value, &bits, sizeof value);
+  std::memcpy(&value, &narrow, sizeof value);
   return value;
 }
 
