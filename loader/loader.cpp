@@ -43,7 +43,49 @@ bool defined_in(library lib, void* address) {
 }
 #endif
 
+// The loader's text as one line: line breaks become blanks, and trailing
+// blanks (Windows messages end with "\r\n") go.
+std::string one_line(std::string text) {
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') {
+      c = ' ';
+    }
+  }
+  while (!text.empty() && text.back() == ' ') {
+    text.pop_back();
+  }
+  return text;
+}
+
 }  // namespace
+
+library load(const char* file_name, std::string& reason) {
+#if defined(_WIN32)
+  const HMODULE handle = LoadLibraryA(file_name);
+  if (handle == nullptr) {
+    const DWORD code = GetLastError();
+    // NOLINTNEXTLINE(*-avoid-c-arrays): the buffer FormatMessageA fills
+    char text[512];
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        code, 0, text, sizeof text, nullptr);
+    reason = "error " + std::to_string(code);
+    if (length > 0) {
+      reason += ": " + std::string(text, length);
+    }
+    reason = one_line(reason);
+  }
+  return handle;
+#else
+  dlerror();  // clears a message left by an earlier call
+  void* const handle = dlopen(file_name, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* const text = dlerror();
+    reason = one_line(text != nullptr ? text : "unknown error");
+  }
+  return handle;
+#endif
+}
 
 library load(const char* file_name) noexcept {
 #if defined(_WIN32)
