@@ -37,13 +37,11 @@ int main() {
   int status = run_dialogue();
   std::cout.rdbuf(standard_output);
 
-  // Whatever the C stream still holds, and an error it saw on its own.
+  // Whatever the C stream may still hold; every end-of-line has already
+  // flushed through the watch.
   errno = 0;
   if (std::fflush(stdout) != 0) {
     watch.note_failure(errno);
-  }
-  if (std::ferror(stdout) != 0) {
-    watch.note_failure(0);
   }
   if (watch.failed()) {
     if (watch.error() != 0) {
