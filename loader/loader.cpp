@@ -1,5 +1,6 @@
 #include "loader.hpp"
 
+#include <cctype>
 #include <string>
 
 #if defined(_WIN32)
@@ -69,9 +70,17 @@ library load(const char* file_name, std::string& reason) {
     const DWORD length = FormatMessageA(
         FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
         code, 0, text, sizeof text, nullptr);
+    std::string message(text, length);
+    // Messages name the file as their first insert, left as "%1" here.
+    const std::size_t insert = message.find("%1");
+    if (insert != std::string::npos &&
+        (insert + 2 == message.size() ||
+         std::isdigit(static_cast<unsigned char>(message[insert + 2])) == 0)) {
+      message.replace(insert, 2, file_name);
+    }
     reason = "error " + std::to_string(code);
-    if (length > 0) {
-      reason += ": " + std::string(text, length);
+    if (!message.empty()) {
+      reason += ": " + message;
     }
     reason = one_line(reason);
   }
