@@ -1,5 +1,6 @@
 #include "loader.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -47,11 +48,9 @@ bool defined_in(library lib, void* address) {
 // The loader's text as one line: line breaks become blanks, and trailing
 // blanks (Windows messages end with "\r\n") go.
 std::string one_line(std::string text) {
-  for (char& c : text) {
-    if (c == '\r' || c == '\n') {
-      c = ' ';
-    }
-  }
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; },
+      ' ');
   while (!text.empty() && text.back() == ' ') {
     text.pop_back();
   }
