@@ -86,20 +86,20 @@ std::ostream& operator<<(std::ostream& os, const output_case& c) {
 constexpr std::size_t cut_from_last_line = 5;
 
 std::vector<output_case> output_cases() {
-  const std::string typical =
-      "MessageBoxA\nint\nint\n0\nstring\nHello\nstring\nTitle\nint\n0\nend\n";
-  const std::string typical_out = found("MessageBoxA") + entries("issi");
-  const std::string typical_trace =
-      "user32: MessageBoxA(int 0, char* \"Hello\", char* \"Title\", int 0) "
-      "-> int 1";
+  // A call that shows no message box, so that it also runs quickly under
+  // Wine.
+  const std::string call = "CharUpperA\nstring\nstring\nHello\nend\n";
+  const std::string call_out = found("CharUpperA") + entries("s");
+  const std::string call_trace =
+      "user32: CharUpperA(char* \"Hello\") -> char* \"HELLO\"";
   const std::string long_name(1000, 'n');
   return {
-      {"ToAPipe", typical, sink::pipe, typical_out, 0, 0, typical_trace},
-      {"ToAFullDevice", typical, sink::full_device, typical_out, 3, ENOSPC,
-       typical_trace},
-      {"Closed", typical, sink::closed, typical_out, 3, EBADF, typical_trace},
-      {"FileFullAtTheLastLine", typical, sink::small_file, typical_out, 3,
-       EFBIG, typical_trace},
+      {"ToAPipe", call, sink::pipe, call_out, 0, 0, call_trace},
+      {"ToAFullDevice", call, sink::full_device, call_out, 3, ENOSPC,
+       call_trace},
+      {"Closed", call, sink::closed, call_out, 3, EBADF, call_trace},
+      {"FileFullAtTheLastLine", call, sink::small_file, call_out, 3, EFBIG,
+       call_trace},
       // A name not found keeps its status 1 and still reports the loss.
       {"NotFoundToAPipe", "NoSuchFunction\n", sink::pipe,
        not_found("NoSuchFunction"), 1, 0, ""},
