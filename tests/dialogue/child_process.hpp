@@ -56,6 +56,11 @@ struct run_options {
   std::string library_path;       // LD_LIBRARY_PATH for the child
   std::string cwd;                // the child's working directory
   bool end_input = false;         // close stdin after the input
+  // The child's standard output is a pipe read into run_result::out,
+  // unless `stdout_file` names a file opened (truncated) in its place,
+  // such as /dev/full, or `close_stdout` leaves the descriptor closed.
+  std::string stdout_file;
+  bool close_stdout = false;
 };
 
 // A started child process and our ends of the pipes to its standard
