@@ -13,6 +13,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <sstream>
 
 extern char** environ;
 
@@ -38,14 +40,25 @@ std::chrono::seconds time_limit() {
       std::atoi(env_or("ZARNIK_DIALOGUE_TIMEOUT", "60").c_str()));
 }
 
-std::vector<std::string> default_argv() {
+std::vector<std::string> target_emulator() {
+  std::istringstream words(env_or("ZARNIK_DIALOGUE_TARGET_EMULATOR",
+                                  ZARNIK_DIALOGUE_DEFAULT_TARGET_EMULATOR));
+  return {std::istream_iterator<std::string>(words),
+          std::istream_iterator<std::string>()};
+}
+
+std::vector<std::string> launch(const std::string& path) {
   std::vector<std::string> argv;
   if (emulated()) {
     argv.push_back(emulator());
+  } else {
+    argv = target_emulator();
   }
-  argv.push_back(program());
+  argv.push_back(path);
   return argv;
 }
+
+std::vector<std::string> default_argv() { return launch(program()); }
 
 namespace {
 

@@ -10,6 +10,12 @@
 //                              loader; when set, rows that need the Linux
 //                              stand-in or the float test double are
 //                              skipped and no trace lines are checked
+//   ZARNIK_DIALOGUE_TARGET_EMULATOR  runs a Linux program built for
+//                              another processor, words separated by
+//                              blanks, e.g. "qemu-s390x -L
+//                              /usr/s390x-linux-gnu"; every row runs.
+//                              A cross build's default is its
+//                              CMAKE_CROSSCOMPILING_EMULATOR.
 //   ZARNIK_DIALOGUE_EOL        "lf" (default) or "crlf", the program's
 //                              end of line on standard output
 //   ZARNIK_DIALOGUE_FLOAT_DIR  the folder of the float test double
@@ -38,6 +44,13 @@ std::string float_dir();
 
 // The bound on one run (ZARNIK_DIALOGUE_TIMEOUT).
 std::chrono::seconds time_limit();
+
+// The target emulator's words; empty for a program of this machine.
+std::vector<std::string> target_emulator();
+
+// The command that starts the program at `path`: after the Windows
+// launcher, or the target emulator, if one is set.
+std::vector<std::string> launch(const std::string& path);
 
 // The program, after the emulator if one is set.
 std::vector<std::string> default_argv();

@@ -263,7 +263,7 @@ TEST(DialogueProgram, IgnoresALibraryInTheWorkingDirectory) {
   fs::copy_file(fs::path(float_dir()) / "user32.dll",
                 root / "cwd" / "user32.dll");
   run_options options;
-  options.argv = {(root / "prog" / "call-user32").string()};
+  options.argv = launch((root / "prog" / "call-user32").string());
   options.cwd = (root / "cwd").string();
   const run_result r = run("EchoFloat float float 1 end\n", options);
   fs::remove_all(root);
@@ -276,6 +276,12 @@ TEST(DialogueProgram, IgnoresALibraryInTheWorkingDirectory) {
 // message and status 3, not with an uncaught exception.
 TEST(DialogueProgram, OutOfMemoryEndsWithAMessage) {
   if (emulated()) GTEST_SKIP() << "uses a POSIX shell's memory limit";
+  // qemu-user needs the address space itself (its code cache, the guest's
+  // image) and keeps an address-space limit to itself, not the guest.
+  if (!target_emulator().empty()) {
+    GTEST_SKIP() << "an address-space limit binds the emulator, not the "
+                    "program";
+  }
   if (std::getenv("ZARNIK_DIALOGUE_NO_MEMORY_LIMIT") != nullptr) {
     GTEST_SKIP() << "ZARNIK_DIALOGUE_NO_MEMORY_LIMIT is set";
   }

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_process.hpp"
@@ -136,7 +137,10 @@ TEST_P(LostOutput, IsReportedAfterTheWholeDialogue) {
       options.argv = {
           "prlimit",
           "--fsize=" + std::to_string(expected_out.size() - cut_from_last_line),
-          "--", program()};
+          "--"};
+      for (std::string& word : launch(program())) {
+        options.argv.push_back(std::move(word));
+      }
       break;
   }
   const run_result r = run(c.input, options);
@@ -199,7 +203,7 @@ TEST_P(UnloadableLibrary, ReasonGoesToStandardError) {
     std::ofstream(library, std::ios::binary) << c.library;
   }
   run_options options;
-  options.argv = {copy.string()};
+  options.argv = launch(copy.string());
   options.cwd = folder.path.string();
   const run_result r = run("MessageBoxA\nint\nint 0\nend\n", options);
   ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.err;

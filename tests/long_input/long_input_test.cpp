@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,13 +15,21 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #ifndef ZARNIK_DIALOGUE_PROGRAM
 #error "ZARNIK_DIALOGUE_PROGRAM must name the dialogue program"
 #endif
+#ifndef ZARNIK_TARGET_EMULATOR
+#define ZARNIK_TARGET_EMULATOR ""
+#endif
+
+extern char** environ;
 
 namespace {
 
@@ -51,6 +60,18 @@ struct run_result {
   std::size_t longest_run = 0;  // longest run of `letter` in the output
 };
 
+// The program, after the emulator that runs a cross build's programs
+// (words separated by blanks, e.g. "/usr/bin/qemu-s390x -L
+// /usr/s390x-linux-gnu"). Its peak memory is then the emulator's, which
+// holds the program's.
+std::vector<std::string> command() {
+  std::istringstream emulator(ZARNIK_TARGET_EMULATOR);
+  std::vector<std::string> words{std::istream_iterator<std::string>(emulator),
+                                 std::istream_iterator<std::string>()};
+  words.emplace_back(ZARNIK_DIALOGUE_PROGRAM);
+  return words;
+}
+
 // Runs the program with `before`, `length` copies of `letter` and `after`
 // as its standard input, and scans its output for `echo`.
 //
@@ -65,15 +86,29 @@ run_result run(const std::string& before, char letter, std::size_t length,
   std::FILE* output = std::tmpfile();
   if (output == nullptr) ADD_FAILURE() << "tmpfile";
 
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(input[0], STDIN_FILENO);
-    dup2(fileno(output), STDOUT_FILENO);
+  std::vector<std::string> words = command();
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  // posix_spawn, not fork and exec: qemu-i386 hangs in a guest's fork.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fileno(output), STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, input[0]);
+  posix_spawn_file_actions_addclose(&actions, input[1]);
+  pid_t child = -1;
+  const int spawned =
+      posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << argv[0] << ": "
+                  << std::strerror(spawned);
     close(input[0]);
     close(input[1]);
-    execl(ZARNIK_DIALOGUE_PROGRAM, ZARNIK_DIALOGUE_PROGRAM,
-          static_cast<char*>(nullptr));
-    _exit(127);
+    std::fclose(output);
+    return {};
   }
   close(input[0]);
 
