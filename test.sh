@@ -63,6 +63,27 @@ else
   tests/windows/leg.sh $windows_e2e
 fi
 
+# == cross
+# Other calling conventions and byte orders: the whole suite, cross-built,
+# under qemu-user (32-bit x86 System V, AArch64, big-endian s390x).
+cross_targets="i686-linux-gnu aarch64-linux-gnu s390x-linux-gnu"
+cross_missing=""
+for tool in qemu-i386 qemu-aarch64 qemu-s390x i686-linux-gnu-g++ \
+  aarch64-linux-gnu-g++ s390x-linux-gnu-g++; do
+  command -v "$tool" >/dev/null || cross_missing+=" $tool"
+done
+if [ -n "$cross_missing" ]; then
+  skip cross "qemu-user g++-i686-linux-gnu g++-aarch64-linux-gnu\
+ g++-s390x-linux-gnu (not found:$cross_missing)"
+else
+  for target in $cross_targets; do
+    echo "== $target: cross build, every test under qemu-user"
+    started=$SECONDS
+    cmake --workflow --preset "$target"
+    echo "-- $target leg: $((SECONDS - started)) s"
+  done
+fi
+
 # == fuzz
 if command -v clang++ >/dev/null &&
   echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
