@@ -164,7 +164,10 @@ class mutant {
   // otherwise all compile to the same empty body, keep distinct addresses
   // even under identical-code folding (gold/lld --icf=all, MSVC /OPT:ICF).
   // They are the library's only static data: never written, and not const
-  // because const data may be folded.
+  // because const data may be folded. GCC emits them, as every writable
+  // template variable, as STB_GNU_UNIQUE symbols, which glibc never unloads:
+  // a shared library that uses mutant stays loaded after dlclose unless it
+  // is built with -fno-gnu-unique. Tags do not need the anchors merged.
   template <class T>
   // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
   static inline volatile unsigned char tag_anchor = 0;
