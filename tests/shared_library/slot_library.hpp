@@ -13,7 +13,8 @@ struct slot_library {
   void (*fill)(zarnik::slot* args);
   // Whether `args` holds exactly int, float and char*, as the library sees it.
   bool (*holds)(const zarnik::slot* args);
-  // invoke<int>(args, weigh, count) made inside the library.
+  // invoke<int>(args, weigh, count) made inside the library; null in the
+  // builds where tags cannot hold, which have no call to show.
   int (*call)(zarnik::slot* args, std::size_t count);
 };
 
@@ -37,9 +38,11 @@ inline bool holds_filled_types(const zarnik::slot* args) {
   return args[0].is<int>() && args[1].is<float>() && args[2].is<char*>();
 }
 
+#ifndef SLOT_LIBRARY_WITHOUT_INVOKE
 inline int call_weigh(zarnik::slot* args, std::size_t count) {
   return zarnik::invoke<int>(
       args, reinterpret_cast<zarnik::function_address>(&weigh), count);
 }
+#endif
 
 #endif
