@@ -69,7 +69,7 @@ class mutant {
     } else if constexpr (alignof(T) > A) {
       return fit::too_strictly_aligned;
     } else if constexpr (!std::is_constructible_v<T, V&&> ||
-                         !std::is_nothrow_destructible_v<T>) {
+                         !std::is_destructible_v<T>) {
       return fit::cannot_be_built_or_destroyed;
     } else {
       return fit::holds;
