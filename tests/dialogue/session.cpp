@@ -1,5 +1,6 @@
 #include "session.hpp"
 
+#include <iconv.h>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -48,6 +49,23 @@ reading blocked_reading_standard_input(pid_t pid) {
              : reading::no;
 }
 
+// `bytes` from code page 932 to UTF-8; empty when they do not convert.
+std::string utf8_of_cp932(const std::string& bytes) {
+  const iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return "";
+  std::string in = bytes;
+  std::string out(in.size() * 3 + 1, '\0');
+  char* in_p = in.data();
+  std::size_t in_left = in.size();
+  char* out_p = out.data();
+  std::size_t out_left = out.size();
+  const std::size_t done = iconv(cd, &in_p, &in_left, &out_p, &out_left);
+  iconv_close(cd);
+  if (done == static_cast<std::size_t>(-1) || in_left != 0) return "";
+  out.resize(out.size() - out_left);
+  return out;
+}
+
 }  // namespace
 
 std::string printable(const std::string& bytes) {
@@ -67,7 +85,8 @@ std::string printable(const std::string& bytes) {
   return text;
 }
 
-session::session(const run_options& options) {
+session::session(const run_options& options)
+    : cp932_output_(!options.terminal) {
   if (!spawn(options, child_)) {
     child_ = {};
   }
@@ -110,11 +129,22 @@ void session::pump(int timeout_ms) {
   }
 }
 
+// Bytes for a failure message, escaped, and as text too where they are
+// the program's Shift-JIS.
+std::string session::shown(const std::string& bytes) const {
+  std::string text = printable(bytes);
+  if (cp932_output_ && !bytes.empty()) {
+    const std::string converted = utf8_of_cp932(bytes);
+    if (!converted.empty()) text += "\n  (as text:)\n" + converted;
+  }
+  return text;
+}
+
 testing::AssertionResult session::failure(const std::string& what) const {
   std::ostringstream message;
   message << what << "\n-- output expected so far:\n"
-          << printable(out_.substr(0, expected_)) << "\n-- output after it:\n"
-          << printable(out_.substr(expected_)) << "\n-- standard error:\n"
+          << shown(out_.substr(0, expected_)) << "\n-- output after it:\n"
+          << shown(out_.substr(expected_)) << "\n-- standard error:\n"
           << err_;
   return testing::AssertionFailure() << message.str();
 }
@@ -127,18 +157,17 @@ testing::AssertionResult session::expect(const std::string& text) {
     const std::size_t have = std::min(out_.size() - expected_, text.size());
     if (out_.compare(expected_, have, text, 0, have) != 0) {
       return failure("other output than the expected\n-- expected next:\n" +
-                     printable(text));
+                     shown(text));
     }
     if (have == text.size()) {
       expected_ += text.size();
       return testing::AssertionSuccess();
     }
     if (last_look || child_.out < 0) {
-      return failure("the program ended before this arrived:\n" +
-                     printable(text));
+      return failure("the program ended before this arrived:\n" + shown(text));
     }
     if (clock::now() > deadline) {
-      return failure("this did not arrive in time:\n" + printable(text));
+      return failure("this did not arrive in time:\n" + shown(text));
     }
     // Once the program has ended, what it wrote is all there is: a
     // launcher may leave helpers holding the pipe open.
@@ -160,7 +189,7 @@ testing::AssertionResult session::type(const std::string& text) {
       return failure("cannot type " + printable(text) + ": " +
                      std::strerror(errno));
     } else if (clock::now() > deadline) {
-      return failure("the program takes no more input: " + printable(text));
+      return failure("the program takes no more input: " + shown(text));
     } else {
       pump(20);  // the program may wait for its output to be read
     }

@@ -55,6 +55,9 @@ class session {
   bool reap();
   testing::AssertionResult failure(const std::string& what) const;
 
+  std::string shown(const std::string& bytes) const;
+
+  bool cp932_output_;  // the program's own output, not a terminal's
   child child_;
   std::string out_;
   std::string err_;
