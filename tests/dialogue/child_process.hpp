@@ -61,6 +61,11 @@ struct run_options {
   // The three standard streams on a new pseudo-terminal of which the
   // child is the controlling process, in place of pipes.
   bool terminal = false;
+  // The child's standard output is a pipe read into run_result::out,
+  // unless `stdout_file` names a file opened (truncated) in its place,
+  // such as /dev/full, or `close_stdout` leaves the descriptor closed.
+  std::string stdout_file;
+  bool close_stdout = false;
 };
 
 // A started child process and our ends of the pipes to its standard
