@@ -14,7 +14,6 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace dialogue_test {
 
@@ -214,7 +213,7 @@ testing::AssertionResult session::waits() {
       if (clock::now() > deadline) {
         return failure("the program was never seen waiting for input");
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      pump(2);  // the program may wait for its output to be read
     }
   }
   pump(0);
