@@ -168,6 +168,15 @@ std::vector<interactive_case> cases() {
     all.push_back({"MoreWordsAfterTheEndWord", s});
   }
   {
+    // A blank ends the word and is the character read: no end of line.
+    script s;
+    s.asks(name_prompt()).types("GetDoubleClickTime\n");
+    s.asks(found_after_prompt("GetDoubleClickTime")).types("int\n");
+    s.asks(header(1) + type_prompt());
+    end_list(s, "end ").ends(0);
+    all.push_back({"BlankAfterTheEndWordAndNoEndOfLine", s});
+  }
+  {
     script s;
     s.asks(name_prompt()).types("GetDoubleClickTime int end\n");
     s.shows(found_after_prompt("GetDoubleClickTime") + header(1) +
