@@ -12,7 +12,9 @@
 
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_process.hpp"
@@ -71,7 +73,7 @@ std::string after_value(int k, char type) {
   return echo(type) + header(k + 1) + type_prompt();
 }
 
-// The end of the list at slot k's type prompt, answered with `line`.
+// The end of the list: `line` typed at a type prompt.
 script& end_list(script& s, const std::string& line) {
   return s.types(line).shows(value_prompt() + end_message() + "\n");
 }
