@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,17 +67,31 @@ void set_nonblocking(int fd) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
-// The child's environment: ours, with LD_LIBRARY_PATH as the run asks.
+bool sets(const std::vector<std::string>& settings, const char* entry) {
+  const char* const equals = std::strchr(entry, '=');
+  const std::size_t length =
+      equals != nullptr ? static_cast<std::size_t>(equals - entry) + 1 : 0;
+  return std::any_of(
+      settings.begin(), settings.end(), [&](const std::string& s) {
+        return length != 0 && s.compare(0, length, entry, length) == 0;
+      });
+}
+
+// The child's environment: ours, with LD_LIBRARY_PATH and the settings
+// as the run asks.
 std::vector<std::string> child_environment(const run_options& options) {
   std::vector<std::string> environment;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "LD_LIBRARY_PATH=", 16) != 0) {
+    if (std::strncmp(*e, "LD_LIBRARY_PATH=", 16) != 0 &&
+        !sets(options.environment, *e)) {
       environment.emplace_back(*e);
     }
   }
   if (!options.library_path.empty()) {
     environment.push_back("LD_LIBRARY_PATH=" + options.library_path);
   }
+  environment.insert(environment.end(), options.environment.begin(),
+                     options.environment.end());
   if (std::getenv("LSAN_OPTIONS") == nullptr) {
     environment.push_back(
         "LSAN_OPTIONS=print_suppressions=0:"
@@ -94,6 +109,60 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return result;
 }
 
+// On a new pseudo-terminal: the child leads a session of its own and
+// opens the terminal's other side as its three standard streams, which
+// makes it the terminal's controlling process, as a login shell is.
+bool spawn_on_terminal(const run_options& options,
+                       std::vector<std::string>& args, child& started) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    ADD_FAILURE() << "posix_openpt: " << std::strerror(errno);
+    if (master >= 0) close(master);
+    return false;
+  }
+  const std::string terminal_name = ptsname(master);
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = 80;
+  ioctl(master, TIOCSWINSZ, &size);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, terminal_name.c_str(), O_RDWR,
+                                   0);
+  posix_spawn_file_actions_adddup2(&actions, 0, 1);
+  posix_spawn_file_actions_adddup2(&actions, 0, 2);
+  if (!options.cwd.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, options.cwd.c_str());
+  }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+
+  std::vector<std::string> environment = child_environment(options);
+  std::vector<char*> envp = pointers(environment);
+  std::vector<char*> argvp = pointers(args);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argvp[0], &actions, &attributes,
+                                   argvp.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << args[0] << ": "
+                  << std::strerror(spawned);
+    close(master);
+    return false;
+  }
+  set_nonblocking(master);
+  started = {pid, master, fcntl(master, F_DUPFD_CLOEXEC, 0), -1};
+  return true;
+}
+
 }  // namespace
 
 bool spawn(const run_options& options, child& started) {
@@ -101,6 +170,10 @@ bool spawn(const run_options& options, child& started) {
   std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> args =
       options.argv.empty() ? default_argv() : options.argv;
+
+  if (options.terminal) {
+    return spawn_on_terminal(options, args, started);
+  }
 
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 ||

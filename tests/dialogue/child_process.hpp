@@ -69,6 +69,11 @@ struct run_options {
   std::string library_path;       // LD_LIBRARY_PATH for the child
   std::string cwd;                // the child's working directory
   bool end_input = false;         // close stdin after the input
+  // NAME=value settings added to (or replacing those of) the environment.
+  std::vector<std::string> environment;
+  // The three standard streams on a new pseudo-terminal of which the
+  // child is the controlling process, in place of pipes.
+  bool terminal = false;
   // The child's standard output is a pipe read into run_result::out,
   // unless `stdout_file` names a file opened (truncated) in its place,
   // such as /dev/full, or `close_stdout` leaves the descriptor closed.
@@ -77,7 +82,8 @@ struct run_options {
 };
 
 // A started child process and our ends of the pipes to its standard
-// input, output and error (non-blocking; -1 once closed).
+// input, output and error (non-blocking; -1 once closed). On a terminal,
+// `in` and `out` are two descriptors of its master side and `err` is -1.
 struct child {
   pid_t pid = -1;
   int in = -1;

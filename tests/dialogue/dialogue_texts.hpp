@@ -53,6 +53,22 @@ inline std::string entries(const std::string& types) {
   return text;
 }
 
+// The pieces that the step-by-step tests expect one at a time.
+inline std::string return_type_prompt() { return cp932("戻り値の型 : "); }
+inline std::string type_prompt() { return cp932("型 : "); }
+inline std::string value_prompt() { return cp932("値 : "); }
+inline std::string end_message() { return cp932("呼び出し処理へ入ります"); }
+
+// What follows the name prompt once the name was read: its line and the
+// note, up to and including the return-type prompt.
+inline std::string found_after_prompt(const std::string& name) {
+  return found(name).substr(name_prompt().size());
+}
+
+inline std::string not_found_after_prompt(const std::string& name) {
+  return not_found(name).substr(name_prompt().size());
+}
+
 // `text` with the end of line the program writes (ZARNIK_DIALOGUE_EOL).
 inline std::string with_eol(std::string text) {
   if (!crlf()) {
