@@ -267,8 +267,11 @@ TEST(Terminal, TypicalRunThroughLuit) {
                   "--",
                   "/bin/sh",
                   "-c",
-                  "\"$0\"; echo \"exit status $?\"",
-                  program()};
+                  "\"$@\"; echo \"exit status $?\"",
+                  "sh"};
+  for (std::string& word : launch(program())) {
+    options.argv.push_back(std::move(word));
+  }
   session terminal(options);
   ASSERT_TRUE(terminal.started());
 

@@ -198,8 +198,12 @@ testing::AssertionResult session::type(const std::string& text) {
 
 testing::AssertionResult session::waits() {
   if (!started()) return testing::AssertionFailure() << "not started";
-  const reading seen = emulated() ? reading::unknown
-                                  : blocked_reading_standard_input(child_.pid);
+  // Under an emulator the system call seen is the emulator's, numbered
+  // as the host numbers them.
+  const bool own_system_calls = !emulated() && target_emulator().empty();
+  const reading seen = own_system_calls
+                           ? blocked_reading_standard_input(child_.pid)
+                           : reading::unknown;
   if (seen == reading::unknown) {
     const auto until = clock::now() + settle_time();
     while (clock::now() < until && !reap()) {
