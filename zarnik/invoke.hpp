@@ -115,6 +115,15 @@ R invoke(slot* args, function_address function, std::size_t count) {
   return c.call(args);
 }
 
+#ifdef ZARNIK_COMPILED
+// Compiled mode: the three entry points, and with them the whole tree of
+// binder nodes and call thunks, are instantiated once, in the zarnik_compiled
+// library (src/invoke.cpp), so that no user file instantiates them again.
+extern template int invoke<int>(slot*, function_address, std::size_t);
+extern template float invoke<float>(slot*, function_address, std::size_t);
+extern template char* invoke<char*>(slot*, function_address, std::size_t);
+#endif
+
 }  // namespace zarnik
 
 #endif  // ZARNIK_INVOKE_HPP
