@@ -7,6 +7,8 @@
 
 #include <zarnik/zarnik.hpp>
 
+#include "shared_user.hpp"
+
 #ifndef ZARNIK_COMPILED
 #error "built as a user of zarnik::compiled"
 #endif
@@ -41,6 +43,10 @@ TEST(CompiledMode, EachResultTypeReachesItsThunk) {
   EXPECT_EQ(zarnik::invoke<float>(one, address(&halve), 2), -1.5f);
   one[0] = static_cast<char*>(text);
   EXPECT_EQ(zarnik::invoke<char*>(one, address(&same), 2), text);
+}
+
+TEST(CompiledMode, LinksIntoASharedLibrary) {
+  EXPECT_EQ(shared_user_sum(40, 2), 42);
 }
 
 }  // namespace
