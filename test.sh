@@ -28,6 +28,8 @@ cmake -S tests/consumer -B "$prefix/consumer-build" -G Ninja \
   -DCMAKE_PREFIX_PATH="$prefix" --log-level=WARNING
 cmake --build "$prefix/consumer-build"
 "$prefix/consumer-build/consumer" && echo "consumer: call through the installed package arrived"
+"$prefix/consumer-build/consumer_compiled" &&
+  echo "consumer_compiled: call through the installed zarnik::compiled arrived"
 
 echo "== a parent project using add_subdirectory installs nothing of zarnik's"
 cmake -S tests/subproject -B "$prefix/parent-build" -G Ninja \
