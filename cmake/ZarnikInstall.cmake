@@ -1,15 +1,17 @@
 # Installs the headers and an exported package, so that consumers can use
-# find_package(zarnik CONFIG) and link zarnik::zarnik.
+# find_package(zarnik CONFIG) and link zarnik::zarnik, or pkg-config.
+# Everything here belongs to the install component `development`.
 include(CMakePackageConfigHelpers)
 
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/zarnik"
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
+        COMPONENT development
         FILES_MATCHING PATTERN "*.hpp")
-install(TARGETS zarnik EXPORT zarnikTargets)
+install(TARGETS zarnik EXPORT zarnikTargets COMPONENT development)
 
 set(ZARNIK_CONFIG_DIR "${CMAKE_INSTALL_DATADIR}/cmake/zarnik")
 install(EXPORT zarnikTargets NAMESPACE zarnik::
-        DESTINATION "${ZARNIK_CONFIG_DIR}")
+        DESTINATION "${ZARNIK_CONFIG_DIR}" COMPONENT development)
 export(EXPORT zarnikTargets NAMESPACE zarnik::
        FILE "${PROJECT_BINARY_DIR}/zarnikTargets.cmake")
 
@@ -23,4 +25,15 @@ write_basic_package_version_file(
   COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
 install(FILES "${PROJECT_BINARY_DIR}/zarnikConfig.cmake"
               "${PROJECT_BINARY_DIR}/zarnikConfigVersion.cmake"
-        DESTINATION "${ZARNIK_CONFIG_DIR}")
+        DESTINATION "${ZARNIK_CONFIG_DIR}" COMPONENT development)
+
+# pkg-config: header-only, so under the architecture-independent data
+# folder; its paths are relative to where it lies.
+set(ZARNIK_PC_DIR "${CMAKE_INSTALL_DATADIR}/pkgconfig")
+file(RELATIVE_PATH ZARNIK_PC_TO_PREFIX
+     "${CMAKE_INSTALL_PREFIX}/${ZARNIK_PC_DIR}" "${CMAKE_INSTALL_PREFIX}")
+string(REGEX REPLACE "/$" "" ZARNIK_PC_TO_PREFIX "${ZARNIK_PC_TO_PREFIX}")
+configure_file("${PROJECT_SOURCE_DIR}/cmake/package/zarnik.pc.in"
+               "${PROJECT_BINARY_DIR}/zarnik.pc" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/zarnik.pc"
+        DESTINATION "${ZARNIK_PC_DIR}" COMPONENT development)
