@@ -19,6 +19,12 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                                        ${ZARNIK_PACKAGE_DOCS})
 
 install(FILES ${ZARNIK_PACKAGE_DOCS} DESTINATION . COMPONENT archive_docs)
+# The mingw-w64 build links the toolchain's runtime libraries into the
+# program, and their licences ask for their notices to go with it.
+if(MINGW AND ZARNIK_BUILD_PROGRAMS)
+  install(FILES "${PROJECT_SOURCE_DIR}/cmake/package/windows-runtime-notices.txt"
+          DESTINATION . RENAME THIRD-PARTY-NOTICES.txt COMPONENT archive_docs)
+endif()
 
 # zarnik_weekday(<out> <yyyy-mm-dd>): the English day name, as Debian
 # changelog dates spell it (Sakamoto's method).
@@ -154,7 +160,12 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
 else()
-  set(CPACK_GENERATOR TGZ DEB)
+  # Debian packages need dpkg-shlibdeps to compute their dependencies.
+  find_program(ZARNIK_DPKG_SHLIBDEPS dpkg-shlibdeps)
+  set(CPACK_GENERATOR TGZ)
+  if(ZARNIK_DPKG_SHLIBDEPS)
+    list(APPEND CPACK_GENERATOR DEB)
+  endif()
   set(CPACK_SYSTEM_NAME "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
 endif()
 
