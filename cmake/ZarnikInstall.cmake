@@ -1,7 +1,9 @@
 # Installs the headers and an exported package, so that consumers can use
 # find_package(zarnik CONFIG) and link zarnik::zarnik, or pkg-config.
-# Everything here belongs to the install component `development`.
+# Everything here belongs to the install component `development`, rules
+# that name no component included.
 include(CMakePackageConfigHelpers)
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME development)
 
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/zarnik"
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
