@@ -29,6 +29,19 @@ cmake -S tests/consumer -B "$prefix/consumer-build" -G Ninja \
 cmake --build "$prefix/consumer-build"
 "$prefix/consumer-build/consumer" && echo "consumer: call through the installed package arrived"
 
+echo "== a parent project using add_subdirectory installs nothing of zarnik's"
+cmake -S tests/subproject -B "$prefix/parent-build" -G Ninja \
+  -DZARNIK_SOURCE_DIR="$root" --log-level=WARNING
+cmake --build "$prefix/parent-build"
+cmake --install "$prefix/parent-build" --prefix "$prefix/parent" >/dev/null
+installed=$(cd "$prefix/parent" && find . ! -type d | sort)
+if [ "$installed" != "./bin/parent" ]; then
+  printf 'FAIL: the parent installed more than its own program:\n%s\n' \
+    "$installed" >&2
+  exit 1
+fi
+echo "parent: only bin/parent installed"
+
 # == sanitizers
 echo "== sanitizers: the native suite under ASan and UBSan"
 cmake --workflow --preset asan

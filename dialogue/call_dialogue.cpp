@@ -14,7 +14,14 @@ int call_dialogue() {
   // Every prompt is flushed before the program waits for input.
   std::cin.tie(&std::cout);
 
-  const loader::library library = loader::load("user32.dll");
+  std::string load_failure;
+  const loader::library library = loader::load("user32.dll", load_failure);
+  // The dialogue goes on as with any name not found; the reason goes
+  // where it cannot change the dialogue's own output.
+  if (library == nullptr) {
+    std::cerr << "call-user32: cannot load user32.dll: " << load_failure
+              << '\n';
+  }
 
   std::string module_name;
   std::cout << texts::name_prompt;

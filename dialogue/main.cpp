@@ -1,11 +1,20 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <iostream>
 #include <new>
 
 #include "call_dialogue.hpp"
+#include "output_watch.hpp"
 
-int main() {
-  // Status 3: neither the dialogue's end (0) nor a name not found (1).
+namespace {
+
+// The program's own failure: neither the dialogue's end (0) nor a name not
+// found (1).
+constexpr int program_failure = 3;
+
+int run_dialogue() {
   try {
     return call_dialogue();
   } catch (const std::bad_alloc&) {
@@ -13,5 +22,38 @@ int main() {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "call-user32: %s\n", e.what());
   }
-  return 3;
+  return program_failure;
+}
+
+}  // namespace
+
+int main() {
+  // Output that could not be written turns a finished dialogue into a
+  // failure: a script keeping the dialogue must not take lost output for
+  // success.
+  std::streambuf* const standard_output = std::cout.rdbuf();
+  output_watch watch(*standard_output);
+  std::cout.rdbuf(&watch);
+  int status = run_dialogue();
+  std::cout.rdbuf(standard_output);
+
+  // Whatever the C stream may still hold; every end-of-line has already
+  // flushed through the watch.
+  errno = 0;
+  if (std::fflush(stdout) != 0) {
+    watch.note_failure(errno);
+  }
+  if (watch.failed()) {
+    if (watch.error() != 0) {
+      std::fprintf(stderr, "call-user32: cannot write standard output: %s\n",
+                   std::strerror(watch.error()));
+    } else {
+      std::fputs("call-user32: cannot write standard output\n", stderr);
+    }
+    // A name not found keeps its own status.
+    if (status == 0) {
+      status = program_failure;
+    }
+  }
+  return status;
 }

@@ -1,5 +1,7 @@
 #include "loader.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #if defined(_WIN32)
@@ -43,7 +45,55 @@ bool defined_in(library lib, void* address) {
 }
 #endif
 
+// The loader's text as one line: line breaks become blanks, and trailing
+// blanks (Windows messages end with "\r\n") go.
+std::string one_line(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; },
+      ' ');
+  while (!text.empty() && text.back() == ' ') {
+    text.pop_back();
+  }
+  return text;
+}
+
 }  // namespace
+
+library load(const char* file_name, std::string& reason) {
+#if defined(_WIN32)
+  const HMODULE handle = LoadLibraryA(file_name);
+  if (handle == nullptr) {
+    const DWORD code = GetLastError();
+    // NOLINTNEXTLINE(*-avoid-c-arrays): the buffer FormatMessageA fills
+    char text[512];
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        code, 0, text, sizeof text, nullptr);
+    std::string message(text, length);
+    // Messages name the file as their first insert, left as "%1" here.
+    const std::size_t insert = message.find("%1");
+    if (insert != std::string::npos &&
+        (insert + 2 == message.size() ||
+         std::isdigit(static_cast<unsigned char>(message[insert + 2])) == 0)) {
+      message.replace(insert, 2, file_name);
+    }
+    reason = "error " + std::to_string(code);
+    if (!message.empty()) {
+      reason += ": " + message;
+    }
+    reason = one_line(reason);
+  }
+  return handle;
+#else
+  dlerror();  // clears a message left by an earlier call
+  void* const handle = dlopen(file_name, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* const text = dlerror();
+    reason = one_line(text != nullptr ? text : "unknown error");
+  }
+  return handle;
+#endif
+}
 
 library load(const char* file_name) noexcept {
 #if defined(_WIN32)

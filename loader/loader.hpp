@@ -1,6 +1,7 @@
 #ifndef ZARNIK_LOADER_HPP
 #define ZARNIK_LOADER_HPP
 
+#include <string>
 #include <string_view>
 
 #include <zarnik/invoke.hpp>
@@ -18,6 +19,12 @@ using library = void*;
 /// names it). Null when it cannot be loaded. The library is never
 /// released.
 library load(const char* file_name) noexcept;
+
+/// As load(file_name); when nothing is loaded, `reason` is set to the
+/// platform loader's own explanation on one line: dlerror's text, or on
+/// Windows the error number of GetLastError and the system's message for
+/// it. Otherwise `reason` is left as it was.
+library load(const char* file_name, std::string& reason);
 
 /// The address of the function that `lib` itself exports as `name`
 /// (case-sensitive), or null. A null `lib` resolves nothing; a name found

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 #include "loader.hpp"
@@ -12,6 +13,19 @@ using namespace std::string_view_literals;
 
 TEST(Loader, AMissingLibraryLoadsNothing) {
   EXPECT_EQ(loader::load("no-such-library-anywhere.dll"), nullptr);
+}
+
+TEST(Loader, AFailedLoadGivesTheLoadersReason) {
+  std::string reason;
+  EXPECT_EQ(loader::load("no-such-library-anywhere.dll", reason), nullptr);
+  EXPECT_NE(reason.find("no-such-library-anywhere.dll"), std::string::npos)
+      << reason;
+  EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
+
+  // A library that loads leaves the reason as it was.
+  reason = "kept";
+  EXPECT_NE(loader::load(ZARNIK_STAND_IN_PATH, reason), nullptr);
+  EXPECT_EQ(reason, "kept");
 }
 
 TEST(Loader, NothingLoadedResolvesNothing) {

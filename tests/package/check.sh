@@ -100,6 +100,8 @@ run_linux() { # run_linux <root> <label> <case> <input> <expected status>
   fi
   [ "$status" = "$want_status" ] ||
     fail "$name: exit status $status, expected $want_status"
+  ! grep '^call-user32: ' "$work/stderr.txt" ||
+    fail "$name: the program reported a failure"
   local calls
   calls=$(grep '^user32: ' "$work/stderr.txt" || true)
   [ "$calls" = "$trace" ] ||

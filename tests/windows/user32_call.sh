@@ -11,7 +11,8 @@
 #   not-found          a name user32.dll does not export: the not-found line
 #   bad-library        a copy of the program with a file named user32.dll
 #                      beside it that is no Windows library: Wine loads it
-#                      first, the load fails and the name is not found
+#                      first, the load fails and the name is not found;
+#                      standard error has the loader's reason on one line
 # The message box needs an X display; without DISPLAY the case runs itself
 # under xvfb-run.
 set -euo pipefail
@@ -49,6 +50,9 @@ mkdir -p "$work"
 eol=$'\r\n'
 expected=""
 expected_status=0
+# The program's own line on standard error (an extended regular
+# expression), "" for none.
+expected_err=""
 say() { expected+="$1"; }
 line() { expected+="$1$eol"; }
 found_name() {
@@ -103,6 +107,7 @@ case $case_name in
     say "呼び出したい関数名(in user32) : "
     line "MessageBoxA が、見つかりませんでした。"
     expected_status=1
+    expected_err='^call-user32: cannot load user32\.dll: error 193: .+$'
     ;;
   *) fail "unknown case $case_name" ;;
 esac
@@ -166,5 +171,19 @@ if ! cmp -s "$work/expected.txt" "$work/stdout.txt"; then
 fi
 [ "$status" = "$expected_status" ] ||
   fail "$case_name: exit status $status, expected $expected_status"
+own_lines=$(tr -d '\r' <"$work/stderr.txt" | grep '^call-user32: ' || true)
+if [ -z "$expected_err" ]; then
+  [ -z "$own_lines" ] ||
+    fail "$case_name: unexpected lines on standard error: $own_lines"
+else
+  [ "$(printf '%s\n' "$own_lines" | grep -c .)" = 1 ] &&
+    printf '%s\n' "$own_lines" | grep -Eq "$expected_err" ||
+    fail "$case_name: standard error has not one line matching" \
+      "$expected_err: ${own_lines:-nothing}"
+  # One line: the system's message loses its own line break.
+  ! tr -d '\r' <"$work/stderr.txt" | grep -q '^$' ||
+    fail "$case_name: an empty line on standard error"
+  echo "$case_name: $own_lines"
+fi
 echo "$case_name: exit status $status and $(wc -c <"$work/stdout.txt")" \
   "bytes as expected"

@@ -1,0 +1,25 @@
+# Fails unless every compile command of the build passes an ISO C++ standard
+# flag (-std=c++NN) and none asks for a GNU dialect (-std=gnu++NN).
+#
+# cmake -DCOMPILE_COMMANDS=<build>/compile_commands.json -P <this file>
+file(READ "${COMPILE_COMMANDS}" json)
+string(JSON count LENGTH "${json}")
+if(count EQUAL 0)
+  message(FATAL_ERROR "${COMPILE_COMMANDS} lists no compile commands")
+endif()
+math(EXPR last "${count} - 1")
+set(bad "")
+foreach(index RANGE ${last})
+  string(JSON command ERROR_VARIABLE no_command GET "${json}" ${index} command)
+  if(no_command)
+    string(JSON command GET "${json}" ${index} arguments)
+  endif()
+  string(JSON file GET "${json}" ${index} file)
+  if(NOT command MATCHES "-std=c\\+\\+[0-9a-z]+" OR command MATCHES "-std=gnu")
+    string(APPEND bad "\n  ${file}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "Compiled without -std=c++NN or in a GNU dialect:${bad}")
+endif()
+message(STATUS "${count} compile commands, each with an ISO -std=c++NN flag")
