@@ -5,7 +5,8 @@
 #   Windows: one .zip holding everything.
 # Install components: `program`, `development`, and the documents, which
 # archives carry at their top and Debian packages in /usr/share/doc/<name>:
-# `archive_docs`, `program_docs`, `development_docs`.
+# `archive_docs`, `program_docs`, `development_docs`. These are only
+# packaged: a plain `cmake --install` leaves them out.
 # cmake/package/CPackOptions.cmake picks the components per generator.
 
 set(ZARNIK_PACKAGE_CONTACT "the zarnik authors <zarnik@zarnik.invalid>"
@@ -18,12 +19,14 @@ set(package_dir "${PROJECT_BINARY_DIR}/package")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                                        ${ZARNIK_PACKAGE_DOCS})
 
-install(FILES ${ZARNIK_PACKAGE_DOCS} DESTINATION . COMPONENT archive_docs)
+install(FILES ${ZARNIK_PACKAGE_DOCS} DESTINATION . COMPONENT archive_docs
+        EXCLUDE_FROM_ALL)
 # The mingw-w64 build links the toolchain's runtime libraries into the
 # program, and their licences ask for their notices to go with it.
 if(MINGW AND ZARNIK_BUILD_PROGRAMS)
   install(FILES "${PROJECT_SOURCE_DIR}/cmake/package/windows-runtime-notices.txt"
-          DESTINATION . RENAME THIRD-PARTY-NOTICES.txt COMPONENT archive_docs)
+          DESTINATION . RENAME THIRD-PARTY-NOTICES.txt COMPONENT archive_docs
+          EXCLUDE_FROM_ALL)
 endif()
 
 # zarnik_weekday(<out> <yyyy-mm-dd>): the English day name, as Debian
@@ -127,7 +130,7 @@ if(NOT WIN32)
                   "${PROJECT_SOURCE_DIR}/README.md"
             DESTINATION
               "${CMAKE_INSTALL_DATADIR}/doc/${ZARNIK_DEB_${upper}_PACKAGE}"
-            COMPONENT ${kind}_docs)
+            COMPONENT ${kind}_docs EXCLUDE_FROM_ALL)
   endforeach()
 endif()
 

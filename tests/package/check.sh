@@ -363,4 +363,4 @@ case $kind in
   windows) check_windows ;;
   *) fail "unknown package kind $kind" ;;
 esac
-echo "-- $kind packages: all checks passed"
+echo "-- $kind packages: all checks passed in $SECONDS s"
