@@ -349,7 +349,6 @@ check_windows() {
     "$source_dir/tests/windows/user32_call.sh" "$case_name" "$program" \
       "$runs" "$wine" | sed 's/^/  ok: /'
   done
-  [ -z "${ZARNIK_PACKAGE_SHOT:-}" ] || cp "$runs/message_box.png" "$ZARNIK_PACKAGE_SHOT"
 
   # People who build against the library with mingw-w64.
   local cross=(-DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake"
