@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
 
 #include <zarnik/mutant.hpp>
 
@@ -187,6 +189,62 @@ TEST(MutantLifeCycle, DestructionDestroysOnce) {
     slot s(value);
   }
   EXPECT_EQ(t.destructions, 2);  // the slot's copy and the original
+}
+
+// Fits mutant<8, 8> but cannot be assigned: its one member is const.
+struct const_tracer {
+  tally* const log;
+
+  explicit const_tracer(tally& t) : log(&t) {}
+  const_tracer(const const_tracer& other) : log(other.log) { ++log->copies; }
+  const_tracer(const_tracer&& other) noexcept : log(other.log) { ++log->moves; }
+  const_tracer& operator=(const const_tracer&) = delete;
+  ~const_tracer() { ++log->destructions; }
+};
+
+TEST(MutantLifeCycle, SameTypeWithoutAssignmentIsRebuiltInPlace) {
+  tally t;
+  const_tracer value(t);
+  slot s(value);
+  const tally before = t;
+  s = value;             // copy: the held one ends, a copy is built
+  s = std::move(value);  // move: the held one ends, a move is built
+  EXPECT_EQ(t.destructions, before.destructions + 2);
+  EXPECT_EQ(t.copies, before.copies + 1);
+  EXPECT_EQ(t.moves, before.moves + 1);
+  EXPECT_TRUE(s.is<const_tracer>());
+  EXPECT_EQ(s.get<const_tracer>().log, &t);
+}
+
+TEST(MutantLifeCycle, LambdaIsAssignedAndCalled) {
+  int calls = 0;
+  const auto count_call = [&calls] { return ++calls; };
+  slot s;
+  s = count_call;
+  s = count_call;  // a closure has no copy assignment
+  EXPECT_TRUE(s.is<decltype(count_call)>());
+  EXPECT_EQ(s.get<decltype(count_call)>()(), 1);
+  EXPECT_EQ(calls, 1);
+}
+
+// What a slot can hold is what overload resolution sees.
+static_assert(std::is_constructible_v<slot, int>);
+static_assert(std::is_assignable_v<slot&, char*>);
+static_assert(std::is_assignable_v<slot&, const const_tracer&>);
+static_assert(!std::is_constructible_v<slot, std::string>, "too large");
+static_assert(!std::is_assignable_v<slot&, std::string>, "too large");
+static_assert(!std::is_constructible_v<slot, const char (&)[6]>, "array");
+static_assert(!std::is_assignable_v<slot&, const char (&)[6]>, "array");
+static_assert(!std::is_convertible_v<long double, slot>, "too large");
+static_assert(!std::is_constructible_v<slot, slot&>, "not copyable");
+
+// Beside an overload for a type a slot cannot hold, a call is not ambiguous.
+int overload(const slot&) { return 1; }
+int overload(const std::string&) { return 2; }
+
+TEST(MutantOverloads, TypesASlotCannotHoldGoElsewhere) {
+  EXPECT_EQ(overload(std::string("text")), 2);
+  EXPECT_EQ(overload(3), 1);
 }
 
 TEST(MutantLayout, ValueLivesAtTheObjectsOwnAddress) {

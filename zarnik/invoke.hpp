@@ -63,8 +63,8 @@ class caller<R, type_list<Candidates...>, MaxArity> {
     }
   };
 
-  caller(function_address function, std::size_t count) noexcept
-      : function(function), count(count), cursor(0) {}
+  caller(function_address target, std::size_t slot_count) noexcept
+      : function(target), count(slot_count), cursor(0) {}
 
   caller(const caller&) = delete;
   caller& operator=(const caller&) = delete;

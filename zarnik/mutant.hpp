@@ -16,11 +16,24 @@ namespace zarnik {
 ///     slot = 42;                      // holds an int
 ///     if (slot.is<int>()) use(slot.get<int>());
 ///
+/// Construction and assignment take part in overload resolution only for
+/// values the mutant can hold (std::is_constructible and std::is_assignable
+/// tell the truth); arrays, string literals among them, and types too large
+/// or too strictly aligned meet a deleted overload whose name says why.
+///
 /// The held type is told by `hook`, the address of `destroy<T>`, so the
-/// type test is one pointer comparison and needs no RTTI. Because the tags
-/// are function addresses, a value made in one shared library is recognised
-/// in another only when both see the same `destroy<T>`, i.e. the library
-/// code has default (exported) visibility.
+/// type test is one pointer comparison and needs no RTTI.
+///
+/// Shared libraries: a value made in one library tests as its type in
+/// another when both use the one `destroy<T>` the dynamic linker chose for
+/// the process. It is a function template defined outside the class, not an
+/// inline function, so it keeps default visibility also under
+/// -fvisibility-inlines-hidden. Tags do not hold across a library that
+/// hides or binds its own symbols: -fvisibility=hidden or a version script
+/// hiding them, -Bsymbolic, or a plugin loaded RTLD_LOCAL by a program that
+/// does not export the same instantiations; nor across Windows DLLs, which
+/// never merge functions. There a value made on one side holds no known
+/// type on the other.
 ///
 /// A mutant is neither copyable nor movable: `storage` points into the
 /// object's own buffer, so a byte-wise copy would point into its source.
@@ -31,8 +44,40 @@ class mutant {
   template <class V>
   using held_t = std::remove_cv_t<std::remove_reference_t<V>>;
 
+  // Why a value of type V can or cannot be held.
+  enum class fit {
+    holds,
+    is_this_mutant,
+    is_array,
+    is_not_an_object,
+    too_large,
+    too_strictly_aligned,
+    cannot_be_built_or_destroyed
+  };
+
   template <class V>
-  using if_value = std::enable_if_t<!std::is_same_v<held_t<V>, mutant>>;
+  static constexpr fit fit_of() noexcept {
+    using T = held_t<V>;
+    if constexpr (std::is_same_v<T, mutant>) {
+      return fit::is_this_mutant;
+    } else if constexpr (std::is_array_v<T>) {
+      return fit::is_array;
+    } else if constexpr (!std::is_object_v<T>) {
+      return fit::is_not_an_object;
+    } else if constexpr (sizeof(T) > N) {
+      return fit::too_large;
+    } else if constexpr (alignof(T) > A) {
+      return fit::too_strictly_aligned;
+    } else if constexpr (!std::is_constructible_v<T, V&&> ||
+                         !std::is_destructible_v<T>) {
+      return fit::cannot_be_built_or_destroyed;
+    } else {
+      return fit::holds;
+    }
+  }
+
+  template <class V, fit F>
+  using if_fit = std::enable_if_t<fit_of<V>() == F, int>;
 
  public:
   /// An empty mutant.
@@ -41,31 +86,63 @@ class mutant {
 
   /// Holds a copy (lvalue) or a move (rvalue) of `value`. Implicit, so that
   /// a mutant is initialised like the value it holds.
-  template <class V, class = if_value<V>>
+  template <class V, if_fit<V, fit::holds> = 0>
   // cppcheck-suppress [uninitMemberVar, noExplicitConstructor] ; as above
   mutant(V&& value) : storage(aligned_start()), hook(nullptr) {
     build(std::forward<V>(value));
   }
+
+  // The common mistakes, each named in the diagnostic of its deleted
+  // overload. A string literal is a const char array: a slot holds a char*.
+  template <
+      class V,
+      if_fit<V, fit::is_array>
+          an_array_is_not_held_a_string_literal_is_a_const_char_array_a_slot_holds_a_char_pointer =
+              0>
+  mutant(V&&) = delete;
+  template <class V,
+            if_fit<V, fit::too_large> the_type_is_too_large_for_this_mutant = 0>
+  mutant(V&&) = delete;
+  template <class V, if_fit<V, fit::too_strictly_aligned>
+                         the_type_is_too_strictly_aligned_for_this_mutant = 0>
+  mutant(V&&) = delete;
 
   mutant(const mutant&) = delete;
   mutant& operator=(const mutant&) = delete;
 
   ~mutant() { clear(); }
 
-  /// Same type: T's own assignment. Another type: the old value is
-  /// destroyed, then the new one is built in place. If building throws,
-  /// the mutant is left empty.
-  template <class V, class = if_value<V>>
+  /// Same type, when T is assignable from the value: T's own assignment.
+  /// Otherwise (another type, or a T without that assignment, such as a
+  /// lambda or a type with a const member) the old value is destroyed and
+  /// the new one built in place. If building throws, the mutant is left
+  /// empty.
+  template <class V, if_fit<V, fit::holds> = 0>
   mutant& operator=(V&& value) {
     using T = held_t<V>;
-    if (is<T>()) {
-      *held<T>() = std::forward<V>(value);
-    } else {
-      clear();
-      build(std::forward<V>(value));
+    if constexpr (std::is_assignable_v<T&, V&&>) {
+      if (is<T>()) {
+        *held<T>() = std::forward<V>(value);
+        return *this;
+      }
     }
+    clear();
+    build(std::forward<V>(value));
     return *this;
   }
+
+  template <
+      class V,
+      if_fit<V, fit::is_array>
+          an_array_is_not_held_a_string_literal_is_a_const_char_array_a_slot_holds_a_char_pointer =
+              0>
+  mutant& operator=(V&&) = delete;
+  template <class V,
+            if_fit<V, fit::too_large> the_type_is_too_large_for_this_mutant = 0>
+  mutant& operator=(V&&) = delete;
+  template <class V, if_fit<V, fit::too_strictly_aligned>
+                         the_type_is_too_strictly_aligned_for_this_mutant = 0>
+  mutant& operator=(V&&) = delete;
 
   /// True exactly when a T is held; false for every T when empty.
   template <class T>
@@ -87,17 +164,18 @@ class mutant {
   // otherwise all compile to the same empty body, keep distinct addresses
   // even under identical-code folding (gold/lld --icf=all, MSVC /OPT:ICF).
   // They are the library's only static data: never written, and not const
-  // because const data may be folded.
+  // because const data may be folded. GCC emits them, as every writable
+  // template variable, as STB_GNU_UNIQUE symbols, which glibc never unloads:
+  // a shared library that uses mutant stays loaded after dlclose unless it
+  // is built with -fno-gnu-unique. Tags do not need the anchors merged.
   template <class T>
   // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
   static inline volatile unsigned char tag_anchor = 0;
 
-  // The type tag: ends the T held by `self`.
+  // The type tag: ends the T held by `self`. Defined below the class, so
+  // that it is not an inline function (see the class comment).
   template <class T>
-  static void destroy(mutant& self) noexcept {
-    static_cast<void>(tag_anchor<T>);
-    self.held<T>()->~T();
-  }
+  static void destroy(mutant& self) noexcept;
 
   // The first address in `buffer` that is a multiple of A.
   unsigned char* aligned_start() noexcept {
@@ -113,14 +191,6 @@ class mutant {
   template <class V>
   void build(V&& value) {
     using T = held_t<V>;
-    static_assert(!std::is_array_v<T>,
-                  "zarnik::mutant: arrays cannot be held; store a pointer");
-    static_assert(sizeof(T) <= N,
-                  "zarnik::mutant: the type is too large for this mutant "
-                  "(sizeof(T) > N)");
-    static_assert(alignof(T) <= A,
-                  "zarnik::mutant: the type is too strictly aligned for this "
-                  "mutant (alignof(T) > A)");
     ::new (storage) T(std::forward<V>(value));
     hook = &destroy<T>;  // last: the tag names a type only once it is built
   }
@@ -137,7 +207,7 @@ class mutant {
   template <class T>
   T* held() noexcept {
     if constexpr (A <= alignof(hook_type)) {
-      return std::launder(reinterpret_cast<T*>(buffer));
+      return std::launder(static_cast<T*>(static_cast<void*>(buffer)));
     } else {
       return std::launder(static_cast<T*>(storage));
     }
@@ -146,7 +216,8 @@ class mutant {
   template <class T>
   const T* held() const noexcept {
     if constexpr (A <= alignof(hook_type)) {
-      return std::launder(reinterpret_cast<const T*>(buffer));
+      return std::launder(
+          static_cast<const T*>(static_cast<const void*>(buffer)));
     } else {
       return std::launder(static_cast<const T*>(storage));
     }
@@ -157,6 +228,13 @@ class mutant {
   void* storage;
   hook_type hook;
 };
+
+template <std::size_t N, std::size_t A>
+template <class T>
+void mutant<N, A>::destroy(mutant& self) noexcept {
+  static_cast<void>(tag_anchor<T>);
+  self.held<T>()->~T();
+}
 
 }  // namespace zarnik
 
