@@ -28,6 +28,8 @@ cmake -S tests/consumer -B "$prefix/consumer-build" -G Ninja \
   -DCMAKE_PREFIX_PATH="$prefix" --log-level=WARNING
 cmake --build "$prefix/consumer-build"
 "$prefix/consumer-build/consumer" && echo "consumer: call through the installed package arrived"
+"$prefix/consumer-build/consumer_compiled" &&
+  echo "consumer_compiled: call through the installed zarnik::compiled arrived"
 
 echo "== a parent project using add_subdirectory installs nothing of zarnik's"
 cmake -S tests/subproject -B "$prefix/parent-build" -G Ninja \
@@ -74,12 +76,15 @@ if [ -n "$package_missing" ]; then
   skip packages "dpkg-dev lintian file pkg-config (not found:$package_missing)"
 else
   echo "== packages: the Linux .tar.gz and .deb files, unpacked and used"
+  # Fresh folders: a package left from an earlier version is no evidence.
+  rm -rf "build/$preset/packages"
   cpack --preset "$preset"
   tests/package/check.sh linux "build/$preset/packages"
   if [ -n "$windows_missing" ] || ! command -v unzip >/dev/null; then
     skip "windows package" "the Windows leg's tools and unzip"
   else
     echo "== packages: the Windows .zip, unpacked, its programs under Wine"
+    rm -rf build/mingw/packages
     cpack --preset mingw
     tests/package/check.sh windows build/mingw/packages
   fi

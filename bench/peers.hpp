@@ -7,16 +7,12 @@
 
 #include <zarnik/zarnik.hpp>
 
-// The entry points are instantiated once, in all_signatures.cpp, so the
-// benchmark calls the library's real, out-of-line call path.
-extern template int zarnik::invoke<int>(zarnik::slot*, zarnik::function_address,
-                                        std::size_t);
-extern template float zarnik::invoke<float>(zarnik::slot*,
-                                            zarnik::function_address,
-                                            std::size_t);
-extern template char* zarnik::invoke<char*>(zarnik::slot*,
-                                            zarnik::function_address,
-                                            std::size_t);
+// The benchmarks use the invoker in compiled mode (zarnik::compiled): its
+// entry points are instantiated once, in the library, so the benchmark calls
+// the library's real, out-of-line call path.
+#ifndef ZARNIK_COMPILED
+#error "the benchmarks link zarnik::compiled"
+#endif
 
 namespace bench {
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Prints the benchmark table of bench/run.sh: time (median of the
 repetitions) and instructions per call for each case and way, with ratios to
-the direct call and to libffi, then the compile cost of the TU that
-instantiates all 363 signatures against a TU of standard headers only."""
+the direct call and to libffi, then the compile cost of a user's file in
+each mode and of the TU that instantiates all 363 signatures, against a TU
+of standard headers only."""
 
 import argparse
 import glob
@@ -45,7 +46,7 @@ def instructions(folder, calls):
     return result
 
 
-def compile_cost(cxx, source, runs=3):
+def compile_cost(cxx, source, defines=(), runs=3):
     """Median wall time, largest peak RSS (MB), `size` text (code, read-only
     data, unwind tables) and code alone (.text sections) of one TU."""
     walls, rss = [], []
@@ -53,8 +54,9 @@ def compile_cost(cxx, source, runs=3):
         obj = os.path.join(tmp, "tu.o")
         for _ in range(runs):
             start = os.times().elapsed
-            proc = subprocess.Popen([cxx, "-std=c++17", "-O2", "-I", ROOT,
-                                     "-c", source, "-o", obj])
+            proc = subprocess.Popen([cxx, "-std=c++17", "-O2", "-I", ROOT]
+                                    + [f"-D{d}" for d in defines]
+                                    + ["-c", source, "-o", obj])
             _, status, usage = os.wait4(proc.pid, 0)
             walls.append(os.times().elapsed - start)
             if status != 0:
@@ -108,20 +110,28 @@ def main():
                   f"| {t / i_ns:.2f} | {n / i_ir:.2f} |")
     print()
 
+    # (label, source, macros): the user's file once in each mode; the whole
+    # tree is zarnik::compiled's one file, compiled once for all users.
     tus = [
-        ("baseline: <functional>, <iostream>, <string>", "baseline.cpp"),
-        ("all 363 signatures: the three invoke<R>", "all_signatures.cpp"),
+        ("baseline: <functional>, <iostream>, <string>",
+         os.path.join(HERE, "baseline.cpp"), ()),
+        ("user's file, header-only: calls the three invoke<R>",
+         os.path.join(HERE, "user_file.cpp"), ()),
+        ("user's file, compiled mode (ZARNIK_COMPILED)",
+         os.path.join(HERE, "user_file.cpp"), ("ZARNIK_COMPILED",)),
+        ("whole tree: src/invoke.cpp, all 363 signatures",
+         os.path.join(ROOT, "src", "invoke.cpp"), ("ZARNIK_COMPILED",)),
         ("floor: 363 closures in std::function, no walk",
-         "floor_std_function.cpp"),
+         os.path.join(HERE, "floor_std_function.cpp"), ()),
     ]
-    costs = [compile_cost(args.cxx, os.path.join(HERE, f)) for _, f in tus]
+    costs = [compile_cost(args.cxx, f, d) for _, f, d in tus]
     base = costs[0]
     print("compile cost of one TU (-std=c++17 -O2 -c), median of 3 runs; "
           "ratios to the baseline:")
     print("| TU | wall s | x base | peak RSS MB | x base "
           "| size text bytes | code (.text) bytes |")
     print("|---|---|---|---|---|---|---|")
-    for (label, _), c in zip(tus, costs):
+    for (label, _, _), c in zip(tus, costs):
         print(f"| {label} | {c[0]:.2f} | {c[0] / base[0]:.1f} | {c[1]:.0f} "
               f"| {c[1] / base[1]:.1f} | {c[2]} | {c[3]} |")
 

@@ -1,7 +1,8 @@
 # Installs the headers and an exported package, so that consumers can use
-# find_package(zarnik CONFIG) and link zarnik::zarnik, or pkg-config.
-# Everything here belongs to the install component `development`, rules
-# that name no component included.
+# find_package(zarnik CONFIG) and link zarnik::zarnik (header-only) or
+# zarnik::compiled (the invoker's entry points compiled once).
+# pkg-config serves the header-only use. Everything here belongs to the
+# install component `development`, rules that name no component included.
 include(CMakePackageConfigHelpers)
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME development)
 
@@ -12,6 +13,15 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/zarnik"
 install(TARGETS zarnik EXPORT zarnikTargets COMPONENT development)
 
 set(ZARNIK_CONFIG_DIR "${CMAKE_INSTALL_DATADIR}/cmake/zarnik")
+set(zarnik_arch_independent ARCH_INDEPENDENT)
+if(TARGET zarnik_compiled)
+  # zarnik::compiled, a static library: the package now belongs to one
+  # architecture, so it goes beside the library.
+  install(TARGETS zarnik_compiled EXPORT zarnikTargets
+          ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT development)
+  set(ZARNIK_CONFIG_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/zarnik")
+  set(zarnik_arch_independent "")
+endif()
 install(EXPORT zarnikTargets NAMESPACE zarnik::
         DESTINATION "${ZARNIK_CONFIG_DIR}" COMPONENT development)
 export(EXPORT zarnikTargets NAMESPACE zarnik::
@@ -21,10 +31,10 @@ configure_package_config_file(
   "${PROJECT_SOURCE_DIR}/cmake/zarnikConfig.cmake.in"
   "${PROJECT_BINARY_DIR}/zarnikConfig.cmake"
   INSTALL_DESTINATION "${ZARNIK_CONFIG_DIR}")
-# Header-only: one package serves every architecture.
+# Header-only (no zarnik::compiled): one package serves every architecture.
 write_basic_package_version_file(
   "${PROJECT_BINARY_DIR}/zarnikConfigVersion.cmake"
-  COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
+  COMPATIBILITY SameMajorVersion ${zarnik_arch_independent})
 install(FILES "${PROJECT_BINARY_DIR}/zarnikConfig.cmake"
               "${PROJECT_BINARY_DIR}/zarnikConfigVersion.cmake"
         DESTINATION "${ZARNIK_CONFIG_DIR}" COMPONENT development)

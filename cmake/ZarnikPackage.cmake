@@ -1,7 +1,8 @@
 # Release packages made by CPack from the install rules:
 #   Linux:   one .tar.gz holding everything, and the Debian packages
 #            call-user32 (the program) and libzarnik-dev (headers, CMake
-#            and pkg-config packages, architecture all).
+#            and pkg-config packages, and zarnik::compiled's static
+#            library when it is built; architecture all without it).
 #   Windows: one .zip holding everything.
 # Install components: `program`, `development`, and the documents, which
 # archives carry at their top and Debian packages in /usr/share/doc/<name>:
@@ -112,6 +113,17 @@ License: Expat
 " PARENT_SCOPE)
 endfunction()
 
+# The packages made: the program's only when it is built.
+set(deb_kinds development)
+set(CPACK_ZARNIK_ARCHIVE_COMPONENTS development archive_docs)
+if(ZARNIK_BUILD_PROGRAMS)
+  list(PREPEND deb_kinds program)
+  list(PREPEND CPACK_ZARNIK_ARCHIVE_COMPONENTS program)
+endif()
+set(CPACK_ZARNIK_DEB_COMPONENTS ${deb_kinds})
+list(TRANSFORM deb_kinds APPEND _docs OUTPUT_VARIABLE doc_components)
+list(APPEND CPACK_ZARNIK_DEB_COMPONENTS ${doc_components})
+
 if(NOT WIN32)
   find_program(ZARNIK_GZIP gzip REQUIRED)
   zarnik_debian_changelog(changelog)
@@ -124,7 +136,7 @@ if(NOT WIN32)
   if(NOT gzip_result EQUAL 0)
     message(FATAL_ERROR "gzip failed on ${package_dir}/changelog")
   endif()
-  foreach(kind IN ITEMS program development)
+  foreach(kind IN LISTS deb_kinds)
     string(TOUPPER "${kind}" upper)
     install(FILES "${package_dir}/copyright" "${package_dir}/changelog.gz"
                   "${PROJECT_SOURCE_DIR}/README.md"
@@ -194,7 +206,11 @@ stand-in user32.dll of its own that draws message boxes on the terminal.
 The dialogue is in Japanese, written in Shift-JIS: read it through
 luit -encoding SJIS on a UTF-8 terminal.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME "${ZARNIK_DEB_DEVELOPMENT_PACKAGE}")
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_ARCHITECTURE all)
+# With zarnik::compiled the package holds a static library, and so
+# belongs to the architecture it was built for.
+if(NOT TARGET zarnik_compiled)
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_ARCHITECTURE all)
+endif()
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
     "header-only C++17 variant and dynamic invoker
@@ -203,8 +219,9 @@ inside the object and tells the held type by the address of a per-type
 function, with no heap and no RTTI. zarnik::invoke<R> calls an untyped
 function address with arguments taken from mutant slots, through one of
 363 call thunks generated at compile time. The package holds the headers,
-a CMake package (find_package(zarnik CONFIG), target zarnik::zarnik) and
-a pkg-config file (zarnik).")
+a CMake package (find_package(zarnik CONFIG), targets zarnik::zarnik and,
+in compiled mode, zarnik::compiled with the entry points compiled once)
+and a pkg-config file (zarnik, header-only).")
 
 include(CPack)
 cpack_add_component_group(program)

@@ -90,11 +90,15 @@ class caller<R, type_list<Candidates...>, MaxArity> {
  private:
   // Tests the slot at `cursor` against the remaining candidates, first to
   // last. Every path that does not descend ends in the one thunk of the
-  // node, built in one place.
+  // node, built in one place. At a node with k gathered types `cursor` is
+  // k, so the node uses k itself: the slot's offset and the new `cursor`
+  // are constants, and a node the compiler keeps out of line need not load
+  // `cursor` and scale it.
   template <class... Bound, class T, class... Rest>
   thunk descend(slot* args, type_list<T, Rest...>) {
-    if (cursor < count && args[cursor].template is<T>()) {
-      ++cursor;
+    constexpr std::size_t k = sizeof...(Bound);
+    if (k < count && args[k].template is<T>()) {
+      cursor = k + 1;
       return bind<Bound..., T>(args);
     }
     if constexpr (sizeof...(Rest) > 0) {
@@ -114,6 +118,15 @@ R invoke(slot* args, function_address function, std::size_t count) {
   caller<R> c(function, count);
   return c.call(args);
 }
+
+#ifdef ZARNIK_COMPILED
+// Compiled mode: the three entry points, and with them the whole tree of
+// binder nodes and call thunks, are instantiated once, in the zarnik_compiled
+// library (src/invoke.cpp), so that no user file instantiates them again.
+extern template int invoke<int>(slot*, function_address, std::size_t);
+extern template float invoke<float>(slot*, function_address, std::size_t);
+extern template char* invoke<char*>(slot*, function_address, std::size_t);
+#endif
 
 }  // namespace zarnik
 

@@ -1,5 +1,11 @@
 // Calls through the installed headers and reports whether the call arrived.
+// Built each way; the compiled-mode build defines ZARNIK_CONSUMER_COMPILED
+// itself, so a package that fails to pass ZARNIK_COMPILED on stops the build.
 #include <zarnik/zarnik.hpp>
+
+#if defined(ZARNIK_CONSUMER_COMPILED) != defined(ZARNIK_COMPILED)
+#error "ZARNIK_COMPILED is set exactly for users of zarnik::compiled"
+#endif
 
 namespace {
 int add(int a, int b) { return a + b; }

@@ -133,11 +133,14 @@ consume_cmake() { # consume_cmake <root> <label> <runner> [cmake options]...
     { cat "$work/configure.log" >&2; fail "$label: not zarnik $version from $root"; }
   cmake --build "$work/build" >"$work/build.log" 2>&1 ||
     { cat "$work/build.log" >&2; fail "$label: the consumer does not build"; }
-  local program=$work/build/consumer
-  [ -f "$program" ] || program=$program.exe
-  $runner "$program" ||
-    fail "$label: the consumer built with find_package failed"
-  ok "$label: find_package(zarnik 0.1 CONFIG) found $version; its consumer ran"
+  for name in consumer consumer_compiled; do
+    local program=$work/build/$name
+    [ -f "$program" ] || program=$program.exe
+    $runner "$program" ||
+      fail "$label: $name, built with find_package, failed"
+  done
+  ok "$label: find_package(zarnik 0.1 CONFIG) found $version; its" \
+    "consumers (zarnik::zarnik, zarnik::compiled) ran"
 
   if "${configure[@]}" -B "$work/build-2" -DZARNIK_CONSUMER_WANTS=2 \
     >"$work/configure-2.log" 2>&1; then
@@ -195,14 +198,25 @@ expect_stripped_elf() { # expect_stripped_elf <root>
   ok "$count binaries, stripped, no debug information"
 }
 
+# Static libraries keep their symbols, but carry no debug information.
+expect_no_debug_archives() { # expect_no_debug_archives <root> <objdump>
+  local sections
+  while IFS= read -r -d '' f; do
+    sections=$("$2" -h "$f") || fail "$2 cannot read $f"
+    if grep -qE ' \.debug_[a-z]+ ' <<<"$sections"; then
+      fail "$f has debug information"
+    fi
+  done < <(find "$1" -type f -name '*.a' -print0)
+}
+
 # The program's own library is in its private folder and nowhere else; the
 # program finds it relative to itself.
 expect_program_layout() { # expect_program_layout <root>
   local root=$1
   expect_files "$root" bin/call-user32 lib/call-user32/user32.dll \
     share/man/man1/call-user32.1.gz
-  [ -z "$(find "$root/lib" -maxdepth 1 -type f)" ] ||
-    fail "files in the shared library folder $root/lib"
+  [ -z "$(find "$root/lib" -maxdepth 1 -iname 'user32*')" ] ||
+    fail "a user32.dll in the shared library folder $root/lib"
   local runpath
   runpath=$(readelf -d "$root/bin/call-user32" |
     sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p')
@@ -214,12 +228,18 @@ expect_program_layout() { # expect_program_layout <root>
     "lib/call-user32/user32.dll, manual page"
 }
 
-expect_development_layout() { # expect_development_layout <root>
+# The CMake package is in share/ when header-only, beside the static
+# library of zarnik::compiled (lib/) when that is in.
+expect_development_layout() { # expect_development_layout <root> <objdump>
   local root=$1
   expect_files "$root" include/zarnik/zarnik.hpp include/zarnik/mutant.hpp \
-    include/zarnik/invoke.hpp share/cmake/zarnik/zarnikConfig.cmake \
-    share/cmake/zarnik/zarnikConfigVersion.cmake share/pkgconfig/zarnik.pc
-  ok "development: headers, CMake package, zarnik.pc"
+    include/zarnik/invoke.hpp share/pkgconfig/zarnik.pc
+  cmake_dir=$(dirname "$(find "$root" -path '*/cmake/zarnik/zarnikConfig.cmake')")
+  expect_files "$cmake_dir" zarnikConfigVersion.cmake zarnikTargets.cmake
+  expect_no_debug_archives "$root" "$2"
+  ok "development: headers, CMake package in" \
+    "$(realpath --relative-to="$root" "$cmake_dir"), zarnik.pc" \
+    "$(cd "$root" && find . -name '*.a' | sed 's|^\./||' | tr '\n' ' ')"
 }
 
 # The program's runs and the consumers, from an unpacked tree.
@@ -239,9 +259,12 @@ check_linux() {
   local arch
   arch=$(dpkg --print-architecture)
   local program_deb=$packages/call-user32_${version}_$arch.deb
-  local dev_deb=$packages/libzarnik-dev_${version}_all.deb
+  # Architecture all, or the build's with zarnik::compiled's library in.
+  local dev_deb
+  dev_deb=$(ls "$packages/libzarnik-dev_${version}_"{all,"$arch"}.deb 2>/dev/null |
+    head -n 1 || true)
   for f in "$tgz" "$program_deb" "$dev_deb"; do
-    [ -f "$f" ] || fail "no package $f"
+    [ -f "$f" ] || fail "no package ${f:-libzarnik-dev_$version} in $packages"
   done
 
   echo "-- $(basename "$tgz") ($(stat -c %s "$tgz") bytes)"
@@ -252,7 +275,7 @@ check_linux() {
   cmp -s "$root/LICENSE" "$source_dir/LICENSE" || fail "the archive's LICENSE differs"
   grep -q "^## $version " "$root/CHANGELOG.md" || fail "CHANGELOG.md lacks $version"
   expect_program_layout "$root"
-  expect_development_layout "$root"
+  expect_development_layout "$root" objdump
   use_program "$root" tgz
   use_development "$root" tgz
 
@@ -286,10 +309,13 @@ check_linux() {
         use_program "$root/usr" "deb-$name"
         ;;
       libzarnik-dev)
-        [ "$(dpkg-deb -f "$deb" Architecture)" = all ] ||
-          fail "$name is not architecture all"
+        # Architecture all unless it holds a static library.
+        local want_arch=all
+        [ -z "$(dpkg-deb -c "$deb" | grep '\.a$')" ] || want_arch=$arch
+        [ "$(dpkg-deb -f "$deb" Architecture)" = "$want_arch" ] ||
+          fail "$name is not architecture $want_arch"
         [ ! -e "$root/usr/bin" ] || fail "$name holds programs"
-        expect_development_layout "$root/usr"
+        expect_development_layout "$root/usr" objdump
         use_development "$root/usr" "deb-$name"
         ;;
       *) fail "unexpected package $name" ;;
@@ -313,8 +339,8 @@ check_windows() {
   local root=$scratch/zip/zarnik-$version-win64
   local program=$root/bin/call-user32.exe
   expect_files "$root" README.md LICENSE CHANGELOG.md \
-    THIRD-PARTY-NOTICES.txt bin/call-user32.exe include/zarnik/zarnik.hpp \
-    share/cmake/zarnik/zarnikConfig.cmake share/pkgconfig/zarnik.pc
+    THIRD-PARTY-NOTICES.txt bin/call-user32.exe
+  expect_development_layout "$root" x86_64-w64-mingw32-objdump
   # Wine, like Windows, would load a user32.dll beside the program first.
   [ -z "$(find "$root" -iname user32.dll)" ] || fail "a user32.dll in $zip"
 
@@ -352,7 +378,7 @@ check_windows() {
 
   # People who build against the library with mingw-w64.
   local cross=(-DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake"
-    -Dzarnik_DIR="$root/share/cmake/zarnik")
+    -Dzarnik_DIR="$cmake_dir")
   consume_cmake "$root" zip "$wine" "${cross[@]}"
   consume_pkg_config "$root" zip "$wine" x86_64-w64-mingw32-g++-posix -static
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs clang-tidy (checks in /.clang-tidy) and cppcheck over the library and
-# the program; fails on any finding.
+# Runs clang-tidy (checks in /.clang-tidy) and cppcheck over the library, its
+# compiled-mode source and the program; fails on any finding.
 #   tools/static_analysis/run.sh [build folder with compile_commands.json]
 # The program's sources are taken from the build's compile database; the
 # header-only library is analysed through instantiate.cpp, which uses all of
@@ -16,7 +16,7 @@ cd "$root"
 mapfile -t sources < <(python3 - "$database" "$root" <<'PY'
 import json, os, sys
 database, root = sys.argv[1], sys.argv[2]
-dirs = ("dialogue", "loader", "user32_stand_in")
+dirs = ("src", "dialogue", "loader", "user32_stand_in")
 seen = set()
 for entry in json.load(open(database)):
     path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
