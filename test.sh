@@ -65,6 +65,31 @@ else
   tests/windows/leg.sh $windows_e2e
 fi
 
+# == packages
+# The release packages, each unpacked on its own away from the build tree.
+package_missing=""
+for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog lintian file \
+  pkg-config iconv readelf gzip; do
+  command -v "$tool" >/dev/null || package_missing+=" $tool"
+done
+if [ -n "$package_missing" ]; then
+  skip packages "dpkg-dev lintian file pkg-config (not found:$package_missing)"
+else
+  echo "== packages: the Linux .tar.gz and .deb files, unpacked and used"
+  # Fresh folders: a package left from an earlier version is no evidence.
+  rm -rf "build/$preset/packages"
+  cpack --preset "$preset"
+  tests/package/check.sh linux "build/$preset/packages"
+  if [ -n "$windows_missing" ] || ! command -v unzip >/dev/null; then
+    skip "windows package" "the Windows leg's tools and unzip"
+  else
+    echo "== packages: the Windows .zip, unpacked, its programs under Wine"
+    rm -rf build/mingw/packages
+    cpack --preset mingw
+    tests/package/check.sh windows build/mingw/packages
+  fi
+fi
+
 # == cross
 # Other calling conventions and byte orders: the whole suite, cross-built,
 # under qemu-user (32-bit x86 System V, AArch64, big-endian s390x).

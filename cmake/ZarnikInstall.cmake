@@ -1,12 +1,16 @@
 # Installs the headers and an exported package, so that consumers can use
 # find_package(zarnik CONFIG) and link zarnik::zarnik (header-only) or
 # zarnik::compiled (the invoker's entry points compiled once).
+# pkg-config serves the header-only use. Everything here belongs to the
+# install component `development`, rules that name no component included.
 include(CMakePackageConfigHelpers)
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME development)
 
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/zarnik"
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
+        COMPONENT development
         FILES_MATCHING PATTERN "*.hpp")
-install(TARGETS zarnik EXPORT zarnikTargets)
+install(TARGETS zarnik EXPORT zarnikTargets COMPONENT development)
 
 set(ZARNIK_CONFIG_DIR "${CMAKE_INSTALL_DATADIR}/cmake/zarnik")
 set(zarnik_arch_independent ARCH_INDEPENDENT)
@@ -14,12 +18,12 @@ if(TARGET zarnik_compiled)
   # zarnik::compiled, a static library: the package now belongs to one
   # architecture, so it goes beside the library.
   install(TARGETS zarnik_compiled EXPORT zarnikTargets
-          ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+          ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT development)
   set(ZARNIK_CONFIG_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/zarnik")
   set(zarnik_arch_independent "")
 endif()
 install(EXPORT zarnikTargets NAMESPACE zarnik::
-        DESTINATION "${ZARNIK_CONFIG_DIR}")
+        DESTINATION "${ZARNIK_CONFIG_DIR}" COMPONENT development)
 export(EXPORT zarnikTargets NAMESPACE zarnik::
        FILE "${PROJECT_BINARY_DIR}/zarnikTargets.cmake")
 
@@ -33,4 +37,15 @@ write_basic_package_version_file(
   COMPATIBILITY SameMajorVersion ${zarnik_arch_independent})
 install(FILES "${PROJECT_BINARY_DIR}/zarnikConfig.cmake"
               "${PROJECT_BINARY_DIR}/zarnikConfigVersion.cmake"
-        DESTINATION "${ZARNIK_CONFIG_DIR}")
+        DESTINATION "${ZARNIK_CONFIG_DIR}" COMPONENT development)
+
+# pkg-config: header-only, so under the architecture-independent data
+# folder; its paths are relative to where it lies.
+set(ZARNIK_PC_DIR "${CMAKE_INSTALL_DATADIR}/pkgconfig")
+file(RELATIVE_PATH ZARNIK_PC_TO_PREFIX
+     "${CMAKE_INSTALL_PREFIX}/${ZARNIK_PC_DIR}" "${CMAKE_INSTALL_PREFIX}")
+string(REGEX REPLACE "/$" "" ZARNIK_PC_TO_PREFIX "${ZARNIK_PC_TO_PREFIX}")
+configure_file("${PROJECT_SOURCE_DIR}/cmake/package/zarnik.pc.in"
+               "${PROJECT_BINARY_DIR}/zarnik.pc" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/zarnik.pc"
+        DESTINATION "${ZARNIK_PC_DIR}" COMPONENT development)

@@ -178,9 +178,10 @@ INSTANTIATE_TEST_SUITE_P(Table, LostOutput, testing::ValuesIn(output_cases()),
 
 // ---- a user32.dll that cannot be loaded ----
 
-// The program alone in a folder, with `library` (if any) beside it as its
-// user32.dll: not-found output and status 1 as for any unresolved name,
-// and one line with the loader's reason on standard error.
+// The program alone in a folder, with `library` (if any) as its user32.dll
+// in the program's library folder (ZARNIK_PROGRAM_TO_LIBDIR from it):
+// not-found output and status 1 as for any unresolved name, and one line
+// with the loader's reason on standard error.
 struct load_case {
   std::string name;
   std::string library;  // the file's bytes; "" for no file at all
@@ -196,9 +197,13 @@ TEST_P(UnloadableLibrary, ReasonGoesToStandardError) {
   if (emulated()) GTEST_SKIP() << "about the Linux library search";
   const load_case& c = GetParam();
   scratch_folder folder("load");
-  const fs::path copy = folder.path / "call-user32";
+  const fs::path bin = folder.path / "bin";
+  const fs::path library_dir = bin / ZARNIK_PROGRAM_TO_LIBDIR;
+  fs::create_directories(bin);
+  fs::create_directories(library_dir);
+  const fs::path copy = bin / "call-user32";
   fs::copy_file(program(), copy);
-  const fs::path library = folder.path / "user32.dll";
+  const fs::path library = library_dir / "user32.dll";
   if (!c.library.empty()) {
     std::ofstream(library, std::ios::binary) << c.library;
   }

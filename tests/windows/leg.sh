@@ -10,51 +10,13 @@ cd "$(dirname "$0")/../.."
 
 e2e=${1:-}
 build=$PWD/build/mingw
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
 export WINEPREFIX=$build/wine WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
-
-xvfb_pid="" server_started=0
-stop() {
-  # Stops only this prefix's server (and the Wine processes it serves) and
-  # the display started here.
-  if [ "$server_started" = 1 ]; then
-    "$wineserver" -k || true
-  fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-}
-trap stop EXIT
-trap "exit 1" INT TERM
+# shellcheck source=wine_session.sh
+. tests/windows/wine_session.sh
 
 t0=$SECONDS
-mkdir -p "$build"
-display_file=$build/xvfb.display
-rm -f "$display_file"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
-  3>"$display_file" >"$build/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$display_file" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$build/xvfb.log" >&2; exit 1; }
-  sleep 0.1
-done
-[ -s "$display_file" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$display_file")
-
-# One server for the whole run. Booting the prefix (making it, the first
-# time) starts Wine's background services; they keep the output of the
-# program that started them open, so that is this boot, writing to a file,
-# and not a test whose output CTest reads to its end.
-mkdir -p "$WINEPREFIX"
-"$wineserver" --persistent
-server_started=1
-"$wine" wineboot --init </dev/null >"$build/wineboot.log" 2>&1 ||
-  { cat "$build/wineboot.log" >&2; exit 1; }
-touch "$WINEPREFIX/.zarnik-prefix-made"
+wine_session_start "$build"
 t1=$SECONDS
 
 configure=(cmake --preset mingw)

@@ -8,6 +8,7 @@
 #                      screenshots it into the output folder, presses Enter
 #   char-upper         CharUpperA("hello") with a string result
 #   double-click-time  GetDoubleClickTime(), no arguments
+#   not-found          a name user32.dll does not export: the not-found line
 #   bad-library        a copy of the program with a file named user32.dll
 #                      beside it that is no Windows library: Wine loads it
 #                      first, the load fails and the name is not found;
@@ -90,6 +91,12 @@ case $case_name in
     input=$'GetDoubleClickTime\nint\nend\n'
     found_name GetDoubleClickTime
     end_of_list 1
+    ;;
+  not-found)
+    input=$'MessageBoxX\nint\nint 0\nend\n'
+    say "呼び出したい関数名(in user32) : "
+    line "MessageBoxX が、見つかりませんでした。"
+    expected_status=1
     ;;
   bad-library)
     mkdir "$work/program"

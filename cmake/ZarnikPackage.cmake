@@ -1,0 +1,233 @@
+# Release packages made by CPack from the install rules:
+#   Linux:   one .tar.gz holding everything, and the Debian packages
+#            call-user32 (the program) and libzarnik-dev (headers, CMake
+#            and pkg-config packages, and zarnik::compiled's static
+#            library when it is built; architecture all without it).
+#   Windows: one .zip holding everything.
+# Install components: `program`, `development`, and the documents, which
+# archives carry at their top and Debian packages in /usr/share/doc/<name>:
+# `archive_docs`, `program_docs`, `development_docs`. These are only
+# packaged: a plain `cmake --install` leaves them out.
+# cmake/package/CPackOptions.cmake picks the components per generator.
+
+set(ZARNIK_PACKAGE_CONTACT "the zarnik authors <zarnik@zarnik.invalid>"
+    CACHE STRING "Maintainer of the Debian packages: name <address>")
+set(ZARNIK_DEB_PROGRAM_PACKAGE call-user32)
+set(ZARNIK_DEB_DEVELOPMENT_PACKAGE libzarnik-dev)
+set(ZARNIK_PACKAGE_DOCS README.md LICENSE CHANGELOG.md)
+list(TRANSFORM ZARNIK_PACKAGE_DOCS PREPEND "${PROJECT_SOURCE_DIR}/")
+set(package_dir "${PROJECT_BINARY_DIR}/package")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                                       ${ZARNIK_PACKAGE_DOCS})
+
+install(FILES ${ZARNIK_PACKAGE_DOCS} DESTINATION . COMPONENT archive_docs
+        EXCLUDE_FROM_ALL)
+# The mingw-w64 build links the toolchain's runtime libraries into the
+# program, and their licences ask for their notices to go with it.
+if(MINGW AND ZARNIK_BUILD_PROGRAMS)
+  install(FILES "${PROJECT_SOURCE_DIR}/cmake/package/windows-runtime-notices.txt"
+          DESTINATION . RENAME THIRD-PARTY-NOTICES.txt COMPONENT archive_docs
+          EXCLUDE_FROM_ALL)
+endif()
+
+# zarnik_weekday(<out> <yyyy-mm-dd>): the English day name, as Debian
+# changelog dates spell it (Sakamoto's method).
+function(zarnik_weekday out date)
+  string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" _ "${date}")
+  # "1${mm} - 100" reads a month or day with a leading zero as decimal.
+  set(year "${CMAKE_MATCH_1}")
+  math(EXPR month "1${CMAKE_MATCH_2} - 100")
+  math(EXPR day "1${CMAKE_MATCH_3} - 100")
+  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  math(EXPR index "${month} - 1")
+  list(GET offsets ${index} offset)
+  if(month LESS 3)
+    math(EXPR year "${year} - 1")
+  endif()
+  math(EXPR weekday "(${year} + ${year} / 4 - ${year} / 100 + ${year} / 400 \
++ ${offset} + ${day}) % 7")
+  set(names Sun Mon Tue Wed Thu Fri Sat)
+  list(GET names ${weekday} name)
+  set(${out} "${name}" PARENT_SCOPE)
+endfunction()
+
+# zarnik_debian_changelog(<out>): CHANGELOG.md in Debian's changelog form.
+# Its sections are "## <version> (<yyyy-mm-dd>)" followed by "- " items
+# whose further lines are indented by two blanks.
+function(zarnik_debian_changelog out)
+  file(STRINGS "${PROJECT_SOURCE_DIR}/CHANGELOG.md" lines)
+  set(months _ Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  set(text "")
+  set(version "")
+  set(newest "")
+  set(trailer "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^## ([^ ]+) \\((([0-9]+)-([0-9]+)-([0-9]+))\\)$")
+      set(version "${CMAKE_MATCH_1}")
+      if(NOT newest)
+        set(newest "${version}")
+      else()
+        string(APPEND text "${trailer}\n")
+      endif()
+      zarnik_weekday(weekday "${CMAKE_MATCH_2}")
+      math(EXPR month_number "1${CMAKE_MATCH_4} - 100")
+      list(GET months ${month_number} month)
+      set(trailer "\n -- ${ZARNIK_PACKAGE_CONTACT}  ${weekday}, \
+${CMAKE_MATCH_5} ${month} ${CMAKE_MATCH_3} 00:00:00 +0000\n")
+      string(APPEND text "zarnik (${version}) unstable; urgency=medium\n\n")
+    elseif(version AND line MATCHES "^- (.*)$")
+      string(APPEND text "  * ${CMAKE_MATCH_1}\n")
+    elseif(version AND line MATCHES "^  (.*)$")
+      string(APPEND text "    ${CMAKE_MATCH_1}\n")
+    elseif(version AND NOT line STREQUAL "")
+      message(FATAL_ERROR "CHANGELOG.md: not an item of a release: ${line}")
+    endif()
+  endforeach()
+  if(NOT newest STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "CHANGELOG.md has no entry for ${PROJECT_VERSION} "
+                        "at its top (newest: '${newest}')")
+  endif()
+  set(${out} "${text}${trailer}" PARENT_SCOPE)
+endfunction()
+
+# zarnik_debian_copyright(<out>): LICENSE in Debian's machine-readable
+# copyright form.
+function(zarnik_debian_copyright out)
+  file(READ "${PROJECT_SOURCE_DIR}/LICENSE" license)
+  if(NOT license MATCHES "Copyright \\(c\\) ([^\n]+)\n\n(.*)$")
+    message(FATAL_ERROR "LICENSE: no copyright line")
+  endif()
+  set(holder "${CMAKE_MATCH_1}")
+  string(STRIP "${CMAKE_MATCH_2}" terms)
+  string(REPLACE "\n\n" "\n.\n" terms "${terms}")
+  string(REPLACE "\n" "\n " terms "${terms}")
+  set(${out}
+      "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: ${PROJECT_NAME}
+Upstream-Contact: ${ZARNIK_PACKAGE_CONTACT}
+
+Files: *
+Copyright: ${holder}
+License: Expat
+ ${terms}
+" PARENT_SCOPE)
+endfunction()
+
+# The packages made: the program's only when it is built.
+set(deb_kinds development)
+set(CPACK_ZARNIK_ARCHIVE_COMPONENTS development archive_docs)
+if(ZARNIK_BUILD_PROGRAMS)
+  list(PREPEND deb_kinds program)
+  list(PREPEND CPACK_ZARNIK_ARCHIVE_COMPONENTS program)
+endif()
+set(CPACK_ZARNIK_DEB_COMPONENTS ${deb_kinds})
+list(TRANSFORM deb_kinds APPEND _docs OUTPUT_VARIABLE doc_components)
+list(APPEND CPACK_ZARNIK_DEB_COMPONENTS ${doc_components})
+
+if(NOT WIN32)
+  find_program(ZARNIK_GZIP gzip REQUIRED)
+  zarnik_debian_changelog(changelog)
+  zarnik_debian_copyright(copyright)
+  file(WRITE "${package_dir}/changelog" "${changelog}")
+  file(WRITE "${package_dir}/copyright" "${copyright}")
+  execute_process(COMMAND "${ZARNIK_GZIP}" -9n -c "${package_dir}/changelog"
+                  OUTPUT_FILE "${package_dir}/changelog.gz"
+                  RESULT_VARIABLE gzip_result)
+  if(NOT gzip_result EQUAL 0)
+    message(FATAL_ERROR "gzip failed on ${package_dir}/changelog")
+  endif()
+  foreach(kind IN LISTS deb_kinds)
+    string(TOUPPER "${kind}" upper)
+    install(FILES "${package_dir}/copyright" "${package_dir}/changelog.gz"
+                  "${PROJECT_SOURCE_DIR}/README.md"
+            DESTINATION
+              "${CMAKE_INSTALL_DATADIR}/doc/${ZARNIK_DEB_${upper}_PACKAGE}"
+            COMPONENT ${kind}_docs EXCLUDE_FROM_ALL)
+  endforeach()
+endif()
+
+# Every install rule must belong to a component that some package carries.
+set(package_components program development archive_docs program_docs
+                       development_docs)
+get_cmake_property(components COMPONENTS)
+foreach(component IN LISTS components)
+  if(NOT component IN_LIST package_components)
+    message(FATAL_ERROR "Install component '${component}' is in no release "
+                        "package; add it to cmake/ZarnikPackage.cmake")
+  endif()
+endforeach()
+
+set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
+set(CPACK_PACKAGE_VENDOR "the zarnik authors")
+set(CPACK_PACKAGE_CONTACT "${ZARNIK_PACKAGE_CONTACT}")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
+set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
+set(CPACK_PROJECT_CONFIG_FILE
+    "${PROJECT_SOURCE_DIR}/cmake/package/CPackOptions.cmake")
+# Binaries without symbols or debug information, as `cmake --install
+# --strip` makes them.
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+    WORLD_EXECUTE)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win64)
+else()
+  # Debian packages need dpkg-shlibdeps to compute their dependencies.
+  find_program(ZARNIK_DPKG_SHLIBDEPS dpkg-shlibdeps)
+  set(CPACK_GENERATOR TGZ)
+  if(ZARNIK_DPKG_SHLIBDEPS)
+    list(APPEND CPACK_GENERATOR DEB)
+  endif()
+  set(CPACK_SYSTEM_NAME "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
+endif()
+
+# Archives: every listed component in one file.
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+
+# Debian: one package per audience.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SOURCE "${PROJECT_NAME}")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME "${ZARNIK_DEB_PROGRAM_PACKAGE}")
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS luit)
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION
+    "interactive caller of one user32.dll function
+call-user32 loads user32.dll, asks for an exported function's name, its
+return type and up to 16 typed arguments (int, float, string), and makes
+that one call through the zarnik dynamic invoker. On Linux it loads a
+stand-in user32.dll of its own that draws message boxes on the terminal.
+The dialogue is in Japanese, written in Shift-JIS: read it through
+luit -encoding SJIS on a UTF-8 terminal.")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME "${ZARNIK_DEB_DEVELOPMENT_PACKAGE}")
+# With zarnik::compiled the package holds a static library, and so
+# belongs to the architecture it was built for.
+if(NOT TARGET zarnik_compiled)
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_ARCHITECTURE all)
+endif()
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
+    "header-only C++17 variant and dynamic invoker
+zarnik::mutant<N, A> is a fixed-capacity variant that builds its value
+inside the object and tells the held type by the address of a per-type
+function, with no heap and no RTTI. zarnik::invoke<R> calls an untyped
+function address with arguments taken from mutant slots, through one of
+363 call thunks generated at compile time. The package holds the headers,
+a CMake package (find_package(zarnik CONFIG), targets zarnik::zarnik and,
+in compiled mode, zarnik::compiled with the entry points compiled once)
+and a pkg-config file (zarnik, header-only).")
+
+include(CPack)
+cpack_add_component_group(program)
+cpack_add_component_group(development)
+cpack_add_component(program GROUP program)
+cpack_add_component(program_docs GROUP program)
+cpack_add_component(development GROUP development)
+cpack_add_component(development_docs GROUP development)
+cpack_add_component(archive_docs)

@@ -1,0 +1,391 @@
+#!/usr/bin/env bash
+# Tests the release packages as their users meet them: each is unpacked
+# into a scratch folder away from the build tree and used from there.
+#
+# check.sh linux <folder>    the .tar.gz and the two .deb files in <folder>
+# check.sh windows <folder>  the .zip in <folder>, its programs under Wine
+#
+# For each package: what it holds (documents, layout, no debug information),
+# the typical MessageBoxA run and the not-found run of its program, and a
+# consumer built against its headers with find_package(zarnik 0.1 CONFIG)
+# and with pkg-config; asking for version 2 must fail. The Debian packages
+# also get their metadata and lintian checked. Expected dialogue bytes are
+# UTF-8 text here, converted to cp932 by iconv.
+set -euo pipefail
+
+kind=$1
+packages=$(cd "$2" && pwd -P)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd -P)
+consumer_source=$source_dir/tests/consumer
+
+# The version, from the one place it is written: the CMake project().
+version=$(sed -n '/^project(/,/)/p' "$source_dir/CMakeLists.txt" |
+  grep -oE 'VERSION [0-9]+(\.[0-9]+)*' | head -n 1 | cut -d' ' -f2)
+[ -n "$version" ] || { echo "FAIL: no version in CMakeLists.txt" >&2; exit 1; }
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zarnik-packages.XXXXXX")
+scratch=$(cd "$scratch" && pwd -P)
+cleanup() { rm -rf "$scratch"; }
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+ok() { echo "  ok: $*"; }
+
+# Fails unless every named path exists below <root>.
+expect_files() { # expect_files <root> <relative path>...
+  local root=$1
+  shift
+  for path in "$@"; do
+    [ -e "$root/$path" ] || fail "$path is missing from $root"
+  done
+}
+
+# ---- the dialogue's expected output, UTF-8 text converted to cp932 ----
+
+expected=""
+eol=$'\n'
+say() { expected+="$1"; }
+line() { expected+="$1$eol"; }
+
+typical_input=$'MessageBoxA\nint\nint 0\nstring Hello\nstring Title\nint 0\nend\n'
+typical_expected() {
+  expected=""
+  # What the stand-in user32.dll writes to standard error for the call.
+  trace='user32: MessageBoxA(int 0, char* "Hello", char* "Title", int 0) -> int 1'
+  say "呼び出したい関数名(in user32) : "
+  line "MessageBoxA を呼び出します。次の質問に答えてください"
+  line "なお、使用可能な型はint, float, string(char*へキャスト)のいずれかです"
+  say "戻り値の型 : "
+  local n=1
+  for type in int 'char*' 'char*' int; do
+    line "第 $n 引数(入力終了ならint, float, string以外を入力)"
+    line "型 : 値 : I am $type type."
+    n=$((n + 1))
+  done
+  line "第 5 引数(入力終了ならint, float, string以外を入力)"
+  line "型 : 値 : 呼び出し処理へ入ります"
+}
+not_found_input=$'MessageBoxX\nint\nint 0\nend\n'
+not_found_expected() {
+  expected=""
+  trace=""
+  say "呼び出したい関数名(in user32) : "
+  line "MessageBoxX が、見つかりませんでした。"
+}
+
+# Runs the unpacked Linux program in an empty environment from a scratch
+# working directory and compares its output byte for byte. The dynamic
+# loader's log must show the user32.dll it loaded coming from <root>.
+run_linux() { # run_linux <root> <label> <case> <input> <expected status>
+  local root=$1 label=$2 name=$3 input=$4 want_status=$5
+  local work=$scratch/runs/$label-$name
+  mkdir -p "$work/cwd"
+  printf '%s' "$input" >"$work/input.txt"
+  printf '%s' "$expected" | iconv -f UTF-8 -t CP932 >"$work/expected.txt"
+  local status=0
+  (cd "$work/cwd" &&
+    env -i PATH=/usr/bin:/bin LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/ld" \
+      timeout 60 "$root/bin/call-user32" <"$work/input.txt" \
+      >"$work/stdout.txt" 2>"$work/stderr.txt") || status=$?
+  if ! cmp -s "$work/expected.txt" "$work/stdout.txt"; then
+    echo "expected (cp932 shown as UTF-8):" >&2
+    iconv -f CP932 -t UTF-8 "$work/expected.txt" >&2
+    echo "actual:" >&2
+    iconv -f CP932 -t UTF-8 "$work/stdout.txt" >&2 || od -c "$work/stdout.txt" >&2
+    cat "$work/stderr.txt" >&2
+    fail "$name: output of $root/bin/call-user32 differs"
+  fi
+  [ "$status" = "$want_status" ] ||
+    fail "$name: exit status $status, expected $want_status"
+  ! grep '^call-user32: ' "$work/stderr.txt" ||
+    fail "$name: the program reported a failure"
+  local calls
+  calls=$(grep '^user32: ' "$work/stderr.txt" || true)
+  [ "$calls" = "$trace" ] ||
+    fail "$name: user32.dll reported the calls '$calls', expected '$trace'"
+  local loaded
+  loaded=$(sed -n 's/.*calling init: \(.*user32\.dll\)$/\1/p' "$work"/ld.*)
+  case $loaded in
+    "$root"/*) ;;
+    *) fail "$name: the program loaded user32.dll from '$loaded', not from $root" ;;
+  esac
+  ok "$label: $name run: status $status, $(wc -c <"$work/stdout.txt") bytes as" \
+    "expected, $(realpath --relative-to="$root" "$loaded") loaded"
+}
+
+# Builds and runs the consumer against <root> through find_package, and
+# checks that asking for version 2 fails. With a toolchain file the
+# consumer is cross-built; <runner> then runs it.
+consume_cmake() { # consume_cmake <root> <label> <runner> [cmake options]...
+  local root=$1 label=$2 runner=$3
+  shift 3
+  local work=$scratch/consumers/$label-cmake
+  mkdir -p "$work"
+  cp -r "$consumer_source" "$work/src"
+  local configure=(cmake -S "$work/src" -G Ninja
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF "$@")
+  "${configure[@]}" -B "$work/build" >"$work/configure.log" 2>&1 ||
+    { cat "$work/configure.log" >&2; fail "$label: the consumer does not configure"; }
+  grep -q "Found zarnik $version in $root/" "$work/configure.log" ||
+    { cat "$work/configure.log" >&2; fail "$label: not zarnik $version from $root"; }
+  cmake --build "$work/build" >"$work/build.log" 2>&1 ||
+    { cat "$work/build.log" >&2; fail "$label: the consumer does not build"; }
+  for name in consumer consumer_compiled; do
+    local program=$work/build/$name
+    [ -f "$program" ] || program=$program.exe
+    $runner "$program" ||
+      fail "$label: $name, built with find_package, failed"
+  done
+  ok "$label: find_package(zarnik 0.1 CONFIG) found $version; its" \
+    "consumers (zarnik::zarnik, zarnik::compiled) ran"
+
+  if "${configure[@]}" -B "$work/build-2" -DZARNIK_CONSUMER_WANTS=2 \
+    >"$work/configure-2.log" 2>&1; then
+    fail "$label: find_package(zarnik 2 CONFIG) succeeded"
+  fi
+  grep -q 'requested version "2"' "$work/configure-2.log" ||
+    { cat "$work/configure-2.log" >&2; fail "$label: version 2 failed otherwise"; }
+  ok "$label: find_package(zarnik 2 CONFIG) refused"
+}
+
+# Compiles the consumer with `pkg-config --cflags zarnik` alone, the
+# package's own .pc file being the only one pkg-config sees.
+consume_pkg_config() { # consume_pkg_config <root> <label> <runner> <c++>...
+  local root=$1 label=$2 runner=$3
+  shift 3
+  local work=$scratch/consumers/$label-pkg-config
+  mkdir -p "$work"
+  export PKG_CONFIG_LIBDIR=$root/share/pkgconfig
+  unset PKG_CONFIG_PATH
+  local got
+  got=$(pkg-config --modversion zarnik)
+  [ "$got" = "$version" ] || fail "$label: pkg-config reports $got, not $version"
+  local cflags
+  cflags=$(pkg-config --cflags zarnik | sed 's/ *$//')
+  local include=${cflags#-I}
+  [ "$(cd "$include" && pwd -P)" = "$root/include" ] ||
+    fail "$label: pkg-config --cflags gives '$cflags', not $root/include"
+  # shellcheck disable=SC2086 # the flags are words
+  local program=$work/consumer
+  [ "$runner" = run_native ] || program=$program.exe
+  "$@" -std=c++17 $cflags "$consumer_source/consumer.cpp" -o "$program" ||
+    fail "$label: the consumer does not compile with pkg-config's flags"
+  $runner "$program" || fail "$label: the pkg-config consumer failed"
+  if pkg-config --exists 'zarnik >= 2'; then
+    fail "$label: pkg-config accepts zarnik >= 2"
+  fi
+  pkg-config --exists "zarnik >= 0.1" || fail "$label: pkg-config refuses 0.1"
+  unset PKG_CONFIG_LIBDIR
+  ok "$label: pkg-config reports $version ($cflags); its consumer ran; >= 2 refused"
+}
+
+run_native() { "$@"; }
+
+# No ELF file in <root> carries symbols or debug information.
+expect_stripped_elf() { # expect_stripped_elf <root>
+  local count=0
+  while IFS= read -r -d '' f; do
+    head -c 4 "$f" | grep -q $'^\x7fELF' || continue
+    count=$((count + 1))
+    if readelf -S --wide "$f" | grep -qE ' \.(symtab|debug_[a-z]+) '; then
+      fail "$f has symbols or debug information"
+    fi
+  done < <(find "$1" -type f -print0)
+  [ "$count" -gt 0 ] || fail "no binaries in $1"
+  ok "$count binaries, stripped, no debug information"
+}
+
+# Static libraries keep their symbols, but carry no debug information.
+expect_no_debug_archives() { # expect_no_debug_archives <root> <objdump>
+  local sections
+  while IFS= read -r -d '' f; do
+    sections=$("$2" -h "$f") || fail "$2 cannot read $f"
+    if grep -qE ' \.debug_[a-z]+ ' <<<"$sections"; then
+      fail "$f has debug information"
+    fi
+  done < <(find "$1" -type f -name '*.a' -print0)
+}
+
+# The program's own library is in its private folder and nowhere else; the
+# program finds it relative to itself.
+expect_program_layout() { # expect_program_layout <root>
+  local root=$1
+  expect_files "$root" bin/call-user32 lib/call-user32/user32.dll \
+    share/man/man1/call-user32.1.gz
+  [ -z "$(find "$root/lib" -maxdepth 1 -iname 'user32*')" ] ||
+    fail "a user32.dll in the shared library folder $root/lib"
+  local runpath
+  runpath=$(readelf -d "$root/bin/call-user32" |
+    sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p')
+  [ "$runpath" = '$ORIGIN/../lib/call-user32' ] ||
+    fail "RUNPATH of call-user32 is '$runpath'"
+  gzip -t "$root/share/man/man1/call-user32.1.gz"
+  expect_stripped_elf "$root"
+  ok "program: bin/call-user32 (RUNPATH $runpath)," \
+    "lib/call-user32/user32.dll, manual page"
+}
+
+# The CMake package is in share/ when header-only, beside the static
+# library of zarnik::compiled (lib/) when that is in.
+expect_development_layout() { # expect_development_layout <root> <objdump>
+  local root=$1
+  expect_files "$root" include/zarnik/zarnik.hpp include/zarnik/mutant.hpp \
+    include/zarnik/invoke.hpp share/pkgconfig/zarnik.pc
+  cmake_dir=$(dirname "$(find "$root" -path '*/cmake/zarnik/zarnikConfig.cmake')")
+  expect_files "$cmake_dir" zarnikConfigVersion.cmake zarnikTargets.cmake
+  expect_no_debug_archives "$root" "$2"
+  ok "development: headers, CMake package in" \
+    "$(realpath --relative-to="$root" "$cmake_dir"), zarnik.pc" \
+    "$(cd "$root" && find . -name '*.a' | sed 's|^\./||' | tr '\n' ' ')"
+}
+
+# The program's runs and the consumers, from an unpacked tree.
+use_program() { # use_program <root> <label>
+  typical_expected
+  run_linux "$1" "$2" typical "$typical_input" 0
+  not_found_expected
+  run_linux "$1" "$2" not-found "$not_found_input" 1
+}
+use_development() { # use_development <root> <label>
+  consume_cmake "$1" "$2" run_native -DCMAKE_PREFIX_PATH="$1"
+  consume_pkg_config "$1" "$2" run_native c++
+}
+
+check_linux() {
+  local tgz=$packages/zarnik-$version-Linux-$(uname -m).tar.gz
+  local arch
+  arch=$(dpkg --print-architecture)
+  local program_deb=$packages/call-user32_${version}_$arch.deb
+  # Architecture all, or the build's with zarnik::compiled's library in.
+  local dev_deb
+  dev_deb=$(ls "$packages/libzarnik-dev_${version}_"{all,"$arch"}.deb 2>/dev/null |
+    head -n 1 || true)
+  for f in "$tgz" "$program_deb" "$dev_deb"; do
+    [ -f "$f" ] || fail "no package ${f:-libzarnik-dev_$version} in $packages"
+  done
+
+  echo "-- $(basename "$tgz") ($(stat -c %s "$tgz") bytes)"
+  mkdir -p "$scratch/tgz"
+  tar -xzf "$tgz" -C "$scratch/tgz"
+  local root=$scratch/tgz/zarnik-$version-Linux-$(uname -m)
+  expect_files "$root" README.md LICENSE CHANGELOG.md
+  cmp -s "$root/LICENSE" "$source_dir/LICENSE" || fail "the archive's LICENSE differs"
+  grep -q "^## $version " "$root/CHANGELOG.md" || fail "CHANGELOG.md lacks $version"
+  expect_program_layout "$root"
+  expect_development_layout "$root" objdump
+  use_program "$root" tgz
+  use_development "$root" tgz
+
+  # Each Debian package on its own, as one audience installs it.
+  for deb in "$program_deb" "$dev_deb"; do
+    echo "-- $(basename "$deb") ($(stat -c %s "$deb") bytes)"
+    local name
+    name=$(dpkg-deb -f "$deb" Package)
+    [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
+      fail "$name: version $(dpkg-deb -f "$deb" Version)"
+    dpkg-deb -f "$deb" Maintainer | grep -q 'zarnik' ||
+      fail "$name: the maintainer does not name the project"
+    [ -n "$(dpkg-deb -f "$deb" Description | sed -n 2p)" ] ||
+      fail "$name: no long description"
+    root=$scratch/deb-$name
+    dpkg-deb -x "$deb" "$root"
+    local doc=$root/usr/share/doc/$name
+    expect_files "$doc" copyright changelog.gz README.md
+    grep -qF "$(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")" \
+      "$doc/copyright" || fail "$name: copyright lacks the holder"
+    [ "$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version)" = \
+      "$version" ] || fail "$name: the changelog's newest entry is not $version"
+    ok "$name $version: $(dpkg-deb -f "$deb" Architecture)," \
+      "depends on '$(dpkg-deb -f "$deb" Depends)'; copyright, changelog, README"
+    case $name in
+      call-user32)
+        dpkg-deb -f "$deb" Depends | grep -q 'libc6' ||
+          fail "$name: no dependencies computed from its binaries"
+        [ ! -e "$root/usr/include" ] || fail "$name holds headers"
+        expect_program_layout "$root/usr"
+        use_program "$root/usr" "deb-$name"
+        ;;
+      libzarnik-dev)
+        # Architecture all unless it holds a static library.
+        local want_arch=all
+        [ -z "$(dpkg-deb -c "$deb" | grep '\.a$')" ] || want_arch=$arch
+        [ "$(dpkg-deb -f "$deb" Architecture)" = "$want_arch" ] ||
+          fail "$name is not architecture $want_arch"
+        [ ! -e "$root/usr/bin" ] || fail "$name holds programs"
+        expect_development_layout "$root/usr" objdump
+        use_development "$root/usr" "deb-$name"
+        ;;
+      *) fail "unexpected package $name" ;;
+    esac
+  done
+
+  echo "-- lintian"
+  local status=0
+  lintian --fail-on error "$program_deb" "$dev_deb" >"$scratch/lintian.txt" 2>&1 ||
+    status=$?
+  grep -v '^running with root privileges' "$scratch/lintian.txt" || true
+  [ "$status" = 0 ] || fail "lintian reports errors (status $status)"
+  ok "lintian: no errors"
+}
+
+check_windows() {
+  local zip=$packages/zarnik-$version-win64.zip
+  [ -f "$zip" ] || fail "no package $zip"
+  echo "-- $(basename "$zip") ($(stat -c %s "$zip") bytes)"
+  unzip -q "$zip" -d "$scratch/zip"
+  local root=$scratch/zip/zarnik-$version-win64
+  local program=$root/bin/call-user32.exe
+  expect_files "$root" README.md LICENSE CHANGELOG.md \
+    THIRD-PARTY-NOTICES.txt bin/call-user32.exe
+  expect_development_layout "$root" x86_64-w64-mingw32-objdump
+  # Wine, like Windows, would load a user32.dll beside the program first.
+  [ -z "$(find "$root" -iname user32.dll)" ] || fail "a user32.dll in $zip"
+
+  local objdump=x86_64-w64-mingw32-objdump
+  local dlls
+  dlls=$("$objdump" -p "$program" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z')
+  for dll in $dlls; do
+    case $dll in
+      kernel32.dll | msvcrt.dll | ntdll.dll | advapi32.dll | user32.dll) ;;
+      *) fail "call-user32.exe imports $dll, which is no system DLL" ;;
+    esac
+  done
+  if "$objdump" -h "$program" | grep -qE ' \.debug_'; then
+    fail "call-user32.exe has debug information"
+  fi
+  [ -z "$(x86_64-w64-mingw32-nm "$program" 2>/dev/null)" ] ||
+    fail "call-user32.exe has symbols"
+  ok "call-user32.exe ($(stat -c %s "$program") bytes) imports" \
+    "$(echo $dlls) only; no symbols or debug information"
+
+  # One display and one wineserver for every run below, on a prefix of
+  # their own: a fresh Windows.
+  export WINEPREFIX=$scratch/wine WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+  # shellcheck source=../windows/wine_session.sh
+  . "$source_dir/tests/windows/wine_session.sh"
+  wine_session_start "$scratch/wine-session"
+  trap 'wine_session_stop; cleanup' EXIT
+
+  local runs=$scratch/runs
+  for case_name in message-box not-found; do
+    "$source_dir/tests/windows/user32_call.sh" "$case_name" "$program" \
+      "$runs" "$wine" | sed 's/^/  ok: /'
+  done
+
+  # People who build against the library with mingw-w64.
+  local cross=(-DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake"
+    -Dzarnik_DIR="$cmake_dir")
+  consume_cmake "$root" zip "$wine" "${cross[@]}"
+  consume_pkg_config "$root" zip "$wine" x86_64-w64-mingw32-g++-posix -static
+}
+
+case $kind in
+  linux) check_linux ;;
+  windows) check_windows ;;
+  *) fail "unknown package kind $kind" ;;
+esac
+echo "-- $kind packages: all checks passed in $SECONDS s"
