@@ -40,6 +40,10 @@ namespace zarnik {
 template <std::size_t N, std::size_t A>
 class mutant {
   static_assert(A >= 1, "zarnik::mutant: the alignment A must be at least 1");
+  // Alignments are powers of two: with another A, the first multiple of A
+  // in the buffer need not suit a type whose alignment is at most A.
+  static_assert((A & (A - 1)) == 0,
+                "zarnik::mutant: the alignment A must be a power of two");
 
   template <class V>
   using held_t = std::remove_cv_t<std::remove_reference_t<V>>;
