@@ -65,6 +65,30 @@ else
   tests/windows/leg.sh $windows_e2e
 fi
 
+# == windows x86
+# 32-bit Windows: the dialogue must refuse to configure (user32.dll's
+# functions are __stdcall there), and the library and its tests must build.
+# They are not run: 32-bit Windows programs need Wine's i386 half.
+if ! command -v i686-w64-mingw32-g++-posix >/dev/null; then
+  skip "windows x86" "g++-mingw-w64-i686"
+else
+  echo "== windows x86: the dialogue refuses the target, the library builds"
+  refused=$(mktemp -d)
+  if cmake --preset mingw-i686 -B "$refused" -DZARNIK_BUILD_PROGRAMS=ON \
+    >"$refused/configure.log" 2>&1; then
+    echo "FAIL: the dialogue configured for 32-bit x86 Windows" >&2
+    exit 1
+  fi
+  grep -q "cannot be built for 32-bit x86 Windows" "$refused/configure.log" || {
+    cat "$refused/configure.log" >&2
+    exit 1
+  }
+  rm -rf "$refused"
+  echo "dialogue: refused for 32-bit x86 Windows, with its reason"
+  cmake --preset mingw-i686 --log-level=WARNING
+  cmake --build --preset mingw-i686
+fi
+
 # == packages
 # The release packages, each unpacked on its own away from the build tree.
 package_missing=""

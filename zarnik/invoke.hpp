@@ -113,6 +113,12 @@ class caller<R, type_list<Candidates...>, MaxArity> {
 /// the first `count` slots, stopping at the first that holds no int, float
 /// or char*, and at most four. The caller guarantees that the function's
 /// real signature is the one the slots select.
+///
+/// The call goes through a plain function pointer, so it uses the
+/// platform's default calling convention. That is the convention of
+/// user32.dll's functions on 64-bit Windows, but not on 32-bit x86 Windows,
+/// where they are __stdcall and the default is cdecl: calling them there
+/// leaves the stack unbalanced.
 template <class R>
 R invoke(slot* args, function_address function, std::size_t count) {
   caller<R> c(function, count);
