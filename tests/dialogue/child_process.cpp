@@ -109,6 +109,31 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return result;
 }
 
+// Starts `args` with the file actions given (and destroys them), SIGPIPE
+// at its default action and the environment the run asks for, plus
+// `flags`; gives posix_spawnp's result.
+int start(posix_spawn_file_actions_t& actions, short flags,
+          const run_options& options, std::vector<std::string>& args,
+          pid_t& pid) {
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes,
+                           static_cast<short>(POSIX_SPAWN_SETSIGDEF | flags));
+
+  std::vector<std::string> environment = child_environment(options);
+  std::vector<char*> envp = pointers(environment);
+  std::vector<char*> argvp = pointers(args);
+  const int spawned = posix_spawnp(&pid, argvp[0], &actions, &attributes,
+                                   argvp.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return spawned;
+}
+
 // On a new pseudo-terminal: the child leads a session of its own and
 // opens the terminal's other side as its three standard streams, which
 // makes it the terminal's controlling process, as a login shell is.
@@ -135,23 +160,8 @@ bool spawn_on_terminal(const run_options& options,
   if (!options.cwd.empty()) {
     posix_spawn_file_actions_addchdir_np(&actions, options.cwd.c_str());
   }
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
-
-  std::vector<std::string> environment = child_environment(options);
-  std::vector<char*> envp = pointers(environment);
-  std::vector<char*> argvp = pointers(args);
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argvp[0], &actions, &attributes,
-                                   argvp.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  const int spawned = start(actions, POSIX_SPAWN_SETSID, options, args, pid);
   if (spawned != 0) {
     ADD_FAILURE() << "cannot start " << args[0] << ": "
                   << std::strerror(spawned);
@@ -197,23 +207,8 @@ bool spawn(const run_options& options, child& started) {
   if (!options.cwd.empty()) {
     posix_spawn_file_actions_addchdir_np(&actions, options.cwd.c_str());
   }
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
-  std::vector<std::string> environment = child_environment(options);
-  std::vector<char*> envp = pointers(environment);
-  std::vector<char*> argvp = pointers(args);
-
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argvp[0], &actions, &attributes,
-                                   argvp.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  const int spawned = start(actions, 0, options, args, pid);
   close(in[0]);
   close(out[1]);
   close(err[1]);
