@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs every test of the project, leg by leg.
-# With CI=true a leg whose tools are missing fails the run; otherwise it is
-# skipped with a one-line note saying what to install.
+# Builds and runs the project's tests, leg by leg.
+#
+#   ./test.sh            every leg, in order
+#   ./test.sh LEG...     only the named legs
+#   ./test.sh --list     the legs' names
+#
+# A leg whose tools are missing is skipped with one line naming the Debian
+# packages to install (tools/install-prerequisites.sh installs them all);
+# with CI=true it fails the run instead.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -9,70 +15,97 @@ ci=${CI:-false}
 preset=dev
 [ "$ci" = true ] && preset=ci
 
-skip() {  # skip <leg> <what to install>
-  if [ "$ci" = true ]; then
-    echo "FAIL: leg '$1' cannot run here; install: $2" >&2
-    exit 1
-  fi
-  echo "SKIP: leg '$1' needs: $2"
+all_legs=(native sanitizers windows windows-x86 packages windows-package
+  i686-linux-gnu aarch64-linux-gnu s390x-linux-gnu
+  fuzz static-analysis format)
+
+# needs <leg> <packages> <tool>...: true when every tool is found; otherwise
+# skips the leg (fails it under CI=true) with the packages to install.
+needs() {
+  local leg=$1 packages=$2 missing="" tool
+  shift 2
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || missing+=" $tool"
+  done
+  [ -z "$missing" ] && return 0
+  unavailable "$leg" "$packages" "not found:$missing"
 }
 
-echo "== native build and tests ($preset)"
-cmake --workflow --preset "$preset"
+# unavailable <leg> <packages> <why>: skips the leg, or fails under CI=true.
+unavailable() {
+  if [ "$ci" = true ]; then
+    echo "FAIL: leg '$1' cannot run here; install: $2 ($3)" >&2
+    exit 1
+  fi
+  echo "SKIP: leg '$1' needs: $2 ($3)"
+  return 1
+}
 
-echo "== install and consume the package"
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-cmake --install "build/$preset" --prefix "$prefix" >/dev/null
-cmake -S tests/consumer -B "$prefix/consumer-build" -G Ninja \
-  -DCMAKE_PREFIX_PATH="$prefix" --log-level=WARNING
-cmake --build "$prefix/consumer-build"
-"$prefix/consumer-build/consumer" && echo "consumer: call through the installed package arrived"
-"$prefix/consumer-build/consumer_compiled" &&
-  echo "consumer_compiled: call through the installed zarnik::compiled arrived"
+# Builds a preset without running its tests, for legs that use its output.
+build_preset() {
+  cmake --preset "$1" --log-level=WARNING >/dev/null
+  cmake --build --preset "$1"
+}
 
-echo "== a parent project using add_subdirectory installs nothing of zarnik's"
-cmake -S tests/subproject -B "$prefix/parent-build" -G Ninja \
-  -DZARNIK_SOURCE_DIR="$root" --log-level=WARNING
-cmake --build "$prefix/parent-build"
-cmake --install "$prefix/parent-build" --prefix "$prefix/parent" >/dev/null
-installed=$(cd "$prefix/parent" && find . ! -type d | sort)
-if [ "$installed" != "./bin/parent" ]; then
-  printf 'FAIL: the parent installed more than its own program:\n%s\n' \
-    "$installed" >&2
-  exit 1
-fi
-echo "parent: only bin/parent installed"
+windows_tools=(x86_64-w64-mingw32-g++-posix /usr/lib/wine/wine64 Xvfb xdotool
+  import identify iconv)
+windows_packages="g++-mingw-w64-x86-64 wine64 xvfb xdotool imagemagick"
 
-# == sanitizers
-echo "== sanitizers: the native suite under ASan and UBSan"
-cmake --workflow --preset asan
+leg_native() {
+  needs native "cmake ninja-build g++ googletest" cmake ninja g++ || return 0
+  echo "== native build and tests ($preset)"
+  cmake --workflow --preset "$preset"
 
-# == windows
-windows_missing=""
-for tool in x86_64-w64-mingw32-g++-posix /usr/lib/wine/wine64 Xvfb xdotool \
-  import identify iconv; do
-  command -v "$tool" >/dev/null || windows_missing+=" $tool"
-done
-if [ -n "$windows_missing" ]; then
-  skip windows "g++-mingw-w64-x86-64 wine64 xvfb xdotool imagemagick\
- (not found:$windows_missing)"
-else
+  echo "== install and consume the package"
+  local prefix
+  prefix=$(mktemp -d)
+  cmake --install "build/$preset" --prefix "$prefix" >/dev/null
+  cmake -S tests/consumer -B "$prefix/consumer-build" -G Ninja \
+    -DCMAKE_PREFIX_PATH="$prefix" --log-level=WARNING
+  cmake --build "$prefix/consumer-build"
+  "$prefix/consumer-build/consumer" &&
+    echo "consumer: call through the installed package arrived"
+  "$prefix/consumer-build/consumer_compiled" &&
+    echo "consumer_compiled: call through the installed zarnik::compiled arrived"
+
+  echo "== a parent project using add_subdirectory installs nothing of zarnik's"
+  cmake -S tests/subproject -B "$prefix/parent-build" -G Ninja \
+    -DZARNIK_SOURCE_DIR="$root" --log-level=WARNING
+  cmake --build "$prefix/parent-build"
+  cmake --install "$prefix/parent-build" --prefix "$prefix/parent" >/dev/null
+  local installed
+  installed=$(cd "$prefix/parent" && find . ! -type d | sort)
+  if [ "$installed" != "./bin/parent" ]; then
+    printf 'FAIL: the parent installed more than its own program:\n%s\n' \
+      "$installed" >&2
+    exit 1
+  fi
+  echo "parent: only bin/parent installed"
+  rm -rf "$prefix"
+}
+
+leg_sanitizers() {
+  needs sanitizers "clang libclang-rt-14-dev" clang++ || return 0
+  echo "== sanitizers: the native suite under ASan and UBSan"
+  cmake --workflow --preset asan
+}
+
+leg_windows() {
+  needs windows "$windows_packages" "${windows_tools[@]}" || return 0
   echo "== windows: mingw-w64 cross build, every test under Wine"
-  windows_e2e=""
-  # The native end-to-end harness, run against the Windows program.
-  [ -d tests/dialogue ] && windows_e2e="$root/build/$preset/bin/dialogue_e2e_test"
-  tests/windows/leg.sh $windows_e2e
-fi
+  # The native end-to-end harness also runs against the Windows program.
+  local e2e="$root/build/$preset/bin/dialogue_e2e_test"
+  [ -x "$e2e" ] || build_preset "$preset"
+  tests/windows/leg.sh "$e2e"
+}
 
-# == windows x86
 # 32-bit Windows: the dialogue must refuse to configure (user32.dll's
 # functions are __stdcall there), and the library and its tests must build.
 # They are not run: 32-bit Windows programs need Wine's i386 half.
-if ! command -v i686-w64-mingw32-g++-posix >/dev/null; then
-  skip "windows x86" "g++-mingw-w64-i686"
-else
+leg_windows_x86() {
+  needs windows-x86 g++-mingw-w64-i686 i686-w64-mingw32-g++-posix || return 0
   echo "== windows x86: the dialogue refuses the target, the library builds"
+  local refused
   refused=$(mktemp -d)
   if cmake --preset mingw-i686 -B "$refused" -DZARNIK_BUILD_PROGRAMS=ON \
     >"$refused/configure.log" 2>&1; then
@@ -85,78 +118,89 @@ else
   }
   rm -rf "$refused"
   echo "dialogue: refused for 32-bit x86 Windows, with its reason"
-  cmake --preset mingw-i686 --log-level=WARNING
-  cmake --build --preset mingw-i686
-fi
+  build_preset mingw-i686
+}
 
-# == packages
 # The release packages, each unpacked on its own away from the build tree.
-package_missing=""
-for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog lintian file \
-  pkg-config iconv readelf gzip; do
-  command -v "$tool" >/dev/null || package_missing+=" $tool"
-done
-if [ -n "$package_missing" ]; then
-  skip packages "dpkg-dev lintian file pkg-config (not found:$package_missing)"
-else
+leg_packages() {
+  needs packages "dpkg-dev lintian file pkg-config groff" cpack dpkg-deb \
+    dpkg-shlibdeps dpkg-parsechangelog lintian file pkg-config iconv readelf \
+    gzip groff || return 0
   echo "== packages: the Linux .tar.gz and .deb files, unpacked and used"
+  build_preset "$preset"
   # Fresh folders: a package left from an earlier version is no evidence.
   rm -rf "build/$preset/packages"
   cpack --preset "$preset"
   tests/package/check.sh linux "build/$preset/packages"
-  if [ -n "$windows_missing" ] || ! command -v unzip >/dev/null; then
-    skip "windows package" "the Windows leg's tools and unzip"
-  else
-    echo "== packages: the Windows .zip, unpacked, its programs under Wine"
-    rm -rf build/mingw/packages
-    cpack --preset mingw
-    tests/package/check.sh windows build/mingw/packages
-  fi
-fi
+}
 
-# == cross
+leg_windows_package() {
+  needs windows-package "$windows_packages unzip" "${windows_tools[@]}" \
+    unzip cpack || return 0
+  echo "== packages: the Windows .zip, unpacked, its programs under Wine"
+  build_preset mingw
+  rm -rf build/mingw/packages
+  cpack --preset mingw
+  tests/package/check.sh windows build/mingw/packages
+}
+
 # Other calling conventions and byte orders: the whole suite, cross-built,
-# under qemu-user (32-bit x86 System V, AArch64, big-endian s390x).
-cross_targets="i686-linux-gnu aarch64-linux-gnu s390x-linux-gnu"
-cross_missing=""
-for tool in qemu-i386 qemu-aarch64 qemu-s390x i686-linux-gnu-g++ \
-  aarch64-linux-gnu-g++ s390x-linux-gnu-g++; do
-  command -v "$tool" >/dev/null || cross_missing+=" $tool"
-done
-if [ -n "$cross_missing" ]; then
-  skip cross "qemu-user g++-i686-linux-gnu g++-aarch64-linux-gnu\
- g++-s390x-linux-gnu (not found:$cross_missing)"
-else
-  for target in $cross_targets; do
-    echo "== $target: cross build, every test under qemu-user"
-    started=$SECONDS
-    cmake --workflow --preset "$target"
-    echo "-- $target leg: $((SECONDS - started)) s"
-  done
-fi
+# under qemu-user.
+cross_leg() {  # cross_leg <triple> <qemu>
+  needs "$1" "qemu-user g++-$1" "$2" "$1-g++" || return 0
+  echo "== $1: cross build, every test under qemu-user"
+  local started=$SECONDS
+  cmake --workflow --preset "$1"
+  echo "-- $1 leg: $((SECONDS - started)) s"
+}
+leg_i686_linux_gnu() { cross_leg i686-linux-gnu qemu-i386; }
+leg_aarch64_linux_gnu() { cross_leg aarch64-linux-gnu qemu-aarch64; }
+leg_s390x_linux_gnu() { cross_leg s390x-linux-gnu qemu-s390x; }
 
-# == fuzz
-if command -v clang++ >/dev/null &&
-  echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
-  clang++ -x c++ -fsanitize=fuzzer,address,undefined -o /dev/null - 2>/dev/null; then
+leg_fuzz() {
+  needs fuzz "clang libclang-rt-14-dev" clang++ || return 0
+  if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
+    clang++ -x c++ -fsanitize=fuzzer,address,undefined -o /dev/null - 2>/dev/null; then
+    unavailable fuzz libclang-rt-14-dev "clang++ cannot link libFuzzer" ||
+      return 0
+  fi
   echo "== fuzz: each target for a bounded time from the committed corpus"
   cmake --workflow --preset fuzz
   # Executions and time per target, as libFuzzer reports them.
   grep -E '^[0-9]+/[0-9]+ Test: |^Done [0-9]+ runs' \
     build/fuzz/Testing/Temporary/LastTest.log || true
-else
-  skip fuzz "clang and libclang-rt-14-dev (libFuzzer)"
-fi
+}
 
-# == static analysis
-if command -v clang-tidy >/dev/null && command -v cppcheck >/dev/null &&
-  command -v clang-format >/dev/null; then
+leg_static_analysis() {
+  needs static-analysis "clang-tidy cppcheck" clang-tidy cppcheck || return 0
   echo "== static analysis: clang-tidy and cppcheck"
+  [ -f "build/$preset/compile_commands.json" ] || build_preset "$preset"
   tools/static_analysis/run.sh "build/$preset"
-  echo "== format: every C++ file as clang-format writes it"
-  git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format --dry-run -Werror
-else
-  skip "static analysis" "clang-tidy, cppcheck and clang-format"
-fi
+}
 
-echo "== all legs done"
+# Every C++ file of the tree as clang-format writes it; the tree need not be
+# a git checkout.
+leg_format() {
+  needs format clang-format clang-format || return 0
+  echo "== format: every C++ file as clang-format writes it"
+  find . \( -path ./build -o -path ./out -o -path ./.git \) -prune -o \
+    -type f \( -name '*.cpp' -o -name '*.hpp' \) -print0 |
+    xargs -0 clang-format --dry-run -Werror
+}
+
+if [ "${1:-}" = --list ]; then
+  printf '%s\n' "${all_legs[@]}"
+  exit 0
+fi
+run=("$@")
+[ ${#run[@]} -eq 0 ] && run=("${all_legs[@]}")
+for leg in "${run[@]}"; do
+  if ! declare -F "leg_${leg//-/_}" >/dev/null; then
+    echo "unknown leg '$leg'; ./test.sh --list names them" >&2
+    exit 2
+  fi
+done
+for leg in "${run[@]}"; do
+  "leg_${leg//-/_}"
+done
+echo "== legs done: ${run[*]}"
