@@ -3,5 +3,6 @@
 
 #include <zarnik/invoke.hpp>
 #include <zarnik/mutant.hpp>
+#include <zarnik/version.hpp>
 
 #endif  // ZARNIK_ZARNIK_HPP
