@@ -6,7 +6,23 @@
 
 #include "texts.hpp"
 
-bool enter_argument(zarnik::slot& slot) {
+namespace {
+
+// Reads a number into `n`. The blanks before it are skipped first, as the
+// extraction would, so that input ending there is told from a word that is
+// no number.
+template <typename Number>
+entry read_number(Number& n) {
+  if ((std::cin >> std::ws).eof()) {
+    std::cin.setstate(std::ios::failbit);
+    return entry::input_ended;
+  }
+  return std::cin >> n ? entry::stored : entry::unreadable;
+}
+
+}  // namespace
+
+entry enter_argument(zarnik::slot& slot) {
   std::string type;
   std::cout << texts::type_prompt;
   std::cin >> type;
@@ -14,17 +30,20 @@ bool enter_argument(zarnik::slot& slot) {
   // its line.
   std::cout << texts::value_prompt;
 
+  entry result = entry::stored;
   if (type == "int") {
     int n = 0;
-    std::cin >> n;
+    result = read_number(n);
     slot = n;
   } else if (type == "float") {
     float n = 0.0f;
-    std::cin >> n;
+    result = read_number(n);
     slot = n;
   } else if (type == "string") {
     std::string str;
-    std::cin >> str;
+    if (!(std::cin >> str)) {
+      result = entry::input_ended;
+    }
     // Owned by nobody: it must outlive the call, and lives until exit.
     // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): as said above
     char* const p = new char[str.size() + 1];
@@ -32,7 +51,7 @@ bool enter_argument(zarnik::slot& slot) {
     slot = p;
   } else {
     std::cout << texts::end_message << std::endl;
-    return false;
+    return entry::end_of_list;
   }
 
   if (slot.is<int>()) {
@@ -42,5 +61,5 @@ bool enter_argument(zarnik::slot& slot) {
   } else if (slot.is<char*>()) {
     std::cout << texts::string_echo << std::endl;
   }
-  return true;
+  return result;
 }

@@ -3,16 +3,26 @@
 
 #include <zarnik/invoke.hpp>
 
+/// What one argument entry did with its slot.
+enum class entry {
+  stored,       ///< the value was read and is in the slot
+  end_of_list,  ///< an end word: the slot was left alone
+  unreadable,   ///< the value was not a number, or out of its type's range
+  input_ended,  ///< the input ended before the value
+};
+
 /// Reads one argument from std::cin into `slot`: a type word ("int",
 /// "float" or "string"), then its value, echoing the type the slot then
 /// holds. Any other type word ends the argument list: the end message is
-/// written, the slot is left alone and the result is false.
+/// written and the slot is left alone.
 ///
-/// An int or float value that cannot be read stores 0 when no digits were
-/// read (also at the end of input) and the type's nearest limit when it is
-/// out of range; std::cin then stays failed. A string value is copied into
-/// a new character array that is never freed; std::bad_alloc from that
-/// copy is passed on.
-bool enter_argument(zarnik::slot& slot);
+/// A value that cannot be read still leaves a value of the announced type
+/// in the slot and its echo on the output, so the dialogue reads as it
+/// would otherwise; the result tells why, and std::cin stays failed. That
+/// value is 0 (or an empty string) when nothing was read and the type's
+/// nearest limit when the number is out of range. A string value is copied
+/// into a new character array that is never freed; std::bad_alloc from
+/// that copy is passed on.
+entry enter_argument(zarnik::slot& slot);
 
 #endif  // ZARNIK_DIALOGUE_ARGUMENT_ENTRY_HPP

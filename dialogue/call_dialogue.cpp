@@ -10,6 +10,19 @@
 #include "loader.hpp"
 #include "texts.hpp"
 
+namespace {
+
+// Why the value in `slot` could not be read, for the line on std::cerr.
+const char* reason(entry problem, const zarnik::slot& slot) {
+  if (problem == entry::input_ended) {
+    return "input ended before the value";
+  }
+  return slot.is<int>() ? "not an int, or out of its range"
+                        : "not a float, or out of its range";
+}
+
+}  // namespace
+
 int call_dialogue() {
   // Every prompt is flushed before the program waits for input.
   std::cin.tie(&std::cout);
@@ -44,24 +57,47 @@ int call_dialogue() {
   // NOLINTNEXTLINE(*-avoid-c-arrays): passed to invoke as its first slot
   zarnik::slot args[16];
   std::uint64_t count = 0;
+  // The number and outcome of an argument whose value could not be read.
+  // Its failure leaves std::cin failed, so the next entry ends the list.
+  std::uint64_t unread = 0;
+  entry unread_entry = entry::stored;
   for (zarnik::slot& slot : args) {
     ++count;
     std::cout << texts::header_before << count << texts::header_after
               << std::endl;
-    if (!enter_argument(slot)) {
+    const entry entered = enter_argument(slot);
+    if (entered == entry::end_of_list) {
       break;
+    }
+    if (entered != entry::stored && unread == 0) {
+      unread = count;
+      unread_entry = entered;
     }
   }
 
-  // The result is discarded; another word makes no call.
-  if (return_type == "int") {
+  // A value the user did not type is never passed: the call would take
+  // fewer arguments, or other values, than were entered.
+  int status = 0;
+  if (unread != 0) {
+    std::cerr << "call-user32: argument " << unread << ": "
+              << reason(unread_entry, args[unread - 1]) << "; no call made\n";
+    status = 2;
+  } else if (return_type == "int") {
+    // The result is discarded.
     zarnik::invoke<int>(args, function, count);
   } else if (return_type == "float") {
     zarnik::invoke<float>(args, function, count);
   } else if (return_type == "string") {
     zarnik::invoke<char*>(args, function, count);
+  } else if (return_type.empty()) {
+    std::cerr << "call-user32: input ended before the return type; no call "
+                 "made\n";
+  } else {
+    // A dry run, but said, so that a typo such as "Int" is seen.
+    std::cerr << "call-user32: return type \"" << return_type
+              << "\" is none of int, float, string; no call made\n";
   }
 
   std::cin.get();
-  return 0;
+  return status;
 }

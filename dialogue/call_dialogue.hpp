@@ -4,9 +4,10 @@
 /// The console dialogue on std::cin and std::cout: loads "user32.dll",
 /// asks for a function name, a return type and up to 16 arguments, makes
 /// the call as entered and discards its result. Returns 1 when the name
-/// does not resolve, 0 otherwise. When user32.dll cannot be loaded, the
-/// loader's reason is written as one line on std::cerr and no name
-/// resolves. std::bad_alloc is passed on.
+/// does not resolve, 2 when an argument's value could not be read (then no
+/// call is made), 0 otherwise. Why no call was made, and why user32.dll
+/// could not be loaded (then no name resolves), is written as one line on
+/// std::cerr. std::bad_alloc is passed on.
 int call_dialogue();
 
 #endif  // ZARNIK_DIALOGUE_CALL_DIALOGUE_HPP

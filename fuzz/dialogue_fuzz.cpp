@@ -57,10 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::cin.clear();
   std::cout.clear();
 
-  if (status != 0 && status != 1) fail("exit status is neither 0 nor 1");
+  if (status < 0 || status > 2) fail("exit status is none of 0, 1, 2");
   const std::uintptr_t calls = calls_made();
   if (calls - calls_before > 1) fail("more than one call in one run");
   if (status == 1 && calls != calls_before) fail("called an unresolved name");
+  if (status == 2 && calls != calls_before) {
+    fail("called with a value that could not be read");
+  }
   calls_before = calls;
   return 0;
 }

@@ -56,7 +56,7 @@ class ArgumentEntry : public testing::Test {
     fail_next_array_new = false;
   }
 
-  bool enter(const std::string& input) {
+  entry enter(const std::string& input) {
     in.str(input);
     return enter_argument(slot);
   }
@@ -86,14 +86,14 @@ class ArgumentEntry : public testing::Test {
 };
 
 TEST_F(ArgumentEntry, IntWordStoresAnIntAndEchoesIt) {
-  EXPECT_TRUE(enter("int -42\n"));
+  EXPECT_EQ(enter("int -42\n"), entry::stored);
   ASSERT_TRUE(slot.is<int>());
   EXPECT_EQ(slot.get<int>(), -42);
   EXPECT_EQ(out.str(), entry_start + "I am int type.\n");
 }
 
 TEST_F(ArgumentEntry, FloatWordStoresAFloatAndEchoesIt) {
-  EXPECT_TRUE(enter("float 2.5\n"));
+  EXPECT_EQ(enter("float 2.5\n"), entry::stored);
   ASSERT_TRUE(slot.is<float>());
   EXPECT_EQ(slot.get<float>(), 2.5f);
   EXPECT_EQ(out.str(), entry_start + "I am float type.\n");
@@ -101,7 +101,7 @@ TEST_F(ArgumentEntry, FloatWordStoresAFloatAndEchoesIt) {
 
 TEST_F(ArgumentEntry, StringWordStoresACopyOfTheWord) {
   const std::string word = cp932("ア能表") + "x";  // trail bytes 0x41, 0x5C
-  EXPECT_TRUE(enter("string " + word + " next"));
+  EXPECT_EQ(enter("string " + word + " next"), entry::stored);
   ASSERT_TRUE(slot.is<char*>());
   const char* p = slot.get<char*>();
   ASSERT_EQ(std::strlen(p), word.size());
@@ -111,9 +111,9 @@ TEST_F(ArgumentEntry, StringWordStoresACopyOfTheWord) {
 }
 
 TEST_F(ArgumentEntry, EachStringGetsItsOwnCopy) {
-  EXPECT_TRUE(enter("string first string second"));
+  EXPECT_EQ(enter("string first string second"), entry::stored);
   zarnik::slot second;
-  EXPECT_TRUE(enter_argument(second));
+  EXPECT_EQ(enter_argument(second), entry::stored);
   EXPECT_STREQ(slot.get<char*>(), "first");
   EXPECT_STREQ(second.get<char*>(), "second");
   release(second);
@@ -125,7 +125,7 @@ TEST_F(ArgumentEntry, EndWordsEndTheListAndLeaveTheSlotAlone) {
     out.str("");
     std::cin.clear();
     slot = 7;
-    EXPECT_FALSE(enter(std::string(word) + " 5\n"));
+    EXPECT_EQ(enter(std::string(word) + " 5\n"), entry::end_of_list);
     ASSERT_TRUE(slot.is<int>());
     EXPECT_EQ(slot.get<int>(), 7);
     EXPECT_EQ(out.str(), end_line);
@@ -133,43 +133,55 @@ TEST_F(ArgumentEntry, EndWordsEndTheListAndLeaveTheSlotAlone) {
 }
 
 TEST_F(ArgumentEntry, EndOfInputAtTheTypeWordEndsTheList) {
-  EXPECT_FALSE(enter(""));
+  EXPECT_EQ(enter(""), entry::end_of_list);
   EXPECT_TRUE(empty(slot));
   EXPECT_EQ(out.str(), end_line);
 }
 
 TEST_F(ArgumentEntry, IntStopsWhereTheNumberEnds) {
-  EXPECT_TRUE(enter("int 12abc"));
+  EXPECT_EQ(enter("int 12abc"), entry::stored);
   EXPECT_EQ(slot.get<int>(), 12);
   EXPECT_EQ(rest_word(), "abc");
 
   std::cin.clear();
-  EXPECT_TRUE(enter("int 3.75"));
+  EXPECT_EQ(enter("int 3.75"), entry::stored);
   EXPECT_EQ(slot.get<int>(), 3);
   EXPECT_EQ(rest_word(), ".75");
 }
 
+// The echo and the slot's type are as for a value that was read, so the
+// dialogue's output does not change; the result tells what went wrong.
 TEST_F(ArgumentEntry, UnreadableNumbersStoreADefinedValueOfTheType) {
   struct row {
     const char* input;
     bool is_int;
     double value;
+    entry result;
   };
   const row rows[] = {
-      {"int x", true, 0},
-      {"int", true, 0},
-      {"int 99999999999", true, std::numeric_limits<int>::max()},
-      {"int -99999999999", true, std::numeric_limits<int>::min()},
-      {"float abc", false, 0},
-      {"float", false, 0},
-      {"float 1e60", false, std::numeric_limits<float>::max()},
-      {"float -1e60", false, -std::numeric_limits<float>::max()},
+      {"int x", true, 0, entry::unreadable},
+      {"int \n -x", true, 0, entry::unreadable},
+      {"int", true, 0, entry::input_ended},
+      {"int \n\t ", true, 0, entry::input_ended},
+      {"int 99999999999", true, std::numeric_limits<int>::max(),
+       entry::unreadable},
+      {"int 2147483648\n", true, std::numeric_limits<int>::max(),
+       entry::unreadable},
+      {"int -99999999999", true, std::numeric_limits<int>::min(),
+       entry::unreadable},
+      {"float abc", false, 0, entry::unreadable},
+      {"float x1", false, 0, entry::unreadable},
+      {"float", false, 0, entry::input_ended},
+      {"float 1e60", false, std::numeric_limits<float>::max(),
+       entry::unreadable},
+      {"float -1e60", false, -std::numeric_limits<float>::max(),
+       entry::unreadable},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.input);
     std::cin.clear();
     out.str("");
-    EXPECT_TRUE(enter(r.input));
+    EXPECT_EQ(enter(r.input), r.result);
     EXPECT_TRUE(std::cin.fail());
     if (r.is_int) {
       ASSERT_TRUE(slot.is<int>());
@@ -184,16 +196,16 @@ TEST_F(ArgumentEntry, UnreadableNumbersStoreADefinedValueOfTheType) {
 }
 
 TEST_F(ArgumentEntry, AFailedReadEndsTheNextEntry) {
-  EXPECT_TRUE(enter("int x int 5"));
+  EXPECT_EQ(enter("int x int 5"), entry::unreadable);
   out.str("");
   zarnik::slot next;
-  EXPECT_FALSE(enter_argument(next));
+  EXPECT_EQ(enter_argument(next), entry::end_of_list);
   EXPECT_TRUE(empty(next));
   EXPECT_EQ(out.str(), end_line);
 }
 
 TEST_F(ArgumentEntry, EndOfInputAtAStringValueStoresAnEmptyString) {
-  EXPECT_TRUE(enter("string"));
+  EXPECT_EQ(enter("string \n "), entry::input_ended);
   ASSERT_TRUE(slot.is<char*>());
   EXPECT_STREQ(slot.get<char*>(), "");
   EXPECT_EQ(out.str(), entry_start + "I am char* type.\n");

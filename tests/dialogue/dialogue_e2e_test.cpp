@@ -35,7 +35,8 @@ struct dialogue_case {
   bool end_input;   // end of input after `input`; else it stays open
   std::string out;  // standard output, "\n" for each end of line
   int status;
-  std::string trace;  // the one call expected, "" for none
+  std::string trace;        // the one call expected, "" for none
+  std::string report = {};  // the program's own line on stderr, "" for none
   library lib = library::stand_in;
 };
 
@@ -57,10 +58,11 @@ std::vector<dialogue_case> cases() {
       "MessageBoxA(int 0, char* \"Hello\", char* \"Title\", int 0) -> int 1";
   const std::string typical_out = found("MessageBoxA") + entries("issi");
 
-  std::string sixteen = "MessageBoxA int int 0 string Hello string Title int 0";
-  for (int k = 5; k <= 16; ++k) {
-    sixteen += " int " + std::to_string(k);
+  std::string fifteen = "MessageBoxA int int 0 string Hello string Title int 0";
+  for (int k = 5; k <= 15; ++k) {
+    fifteen += " int " + std::to_string(k);
   }
+  const std::string sixteen = fifteen + " int 16";
   // Every byte that is not white space, but 0x1A, which a Windows
   // program's text-mode input takes as its end.
   std::string other_bytes;
@@ -99,29 +101,45 @@ std::vector<dialogue_case> cases() {
       // The end of input at each prompt.
       {"EndOfInputAtName", "", ends, not_found(""), 1, ""},
       {"EndOfInputAtReturnType", "GetDoubleClickTime\n", ends,
-       found("GetDoubleClickTime") + entries(""), 0, ""},
+       found("GetDoubleClickTime") + entries(""), 0, "",
+       "call-user32: input ended before the return type; no call made"},
       {"EndOfInputAtTypeWord", "GetDoubleClickTime\nint\n", ends,
        found("GetDoubleClickTime") + entries(""), 0,
        "GetDoubleClickTime() -> int 500"},
+      // Input that ends before a value: the value the user never typed is
+      // not passed, and the run fails.
       {"EndOfInputAtIntValue", "GetSystemMetrics\nint\nint\n", ends,
-       found("GetSystemMetrics") + entries("i"), 0,
-       "GetSystemMetrics(int 0) -> int 80"},
+       found("GetSystemMetrics") + entries("i"), 2, "",
+       no_call(1, "input ended before the value")},
       {"EndOfInputAtStringValue", "CharUpperA\nstring\nstring\n", ends,
-       found("CharUpperA") + entries("s"), 0,
-       "CharUpperA(char* \"\") -> char* \"\""},
+       found("CharUpperA") + entries("s"), 2, "",
+       no_call(1, "input ended before the value")},
       {"EndOfInputAtFloatValue", "EchoFloat\nfloat\nfloat\n", ends,
-       found("EchoFloat") + entries("f"), 0, "EchoFloat(float 0) -> float 0",
-       library::float_double},
+       found("EchoFloat") + entries("f"), 2, "",
+       no_call(1, "input ended before the value"), library::float_double},
+      {"EndOfInputAtThirdValue", "MessageBoxA int int 0 string Hi string ",
+       ends, found("MessageBoxA") + entries("iss"), 2, "",
+       no_call(3, "input ended before the value")},
       {"EndOfInputAtFinalRead", "GetDoubleClickTime int end", ends,
        found("GetDoubleClickTime") + entries(""), 0,
        "GetDoubleClickTime() -> int 500"},
       // Return-type words that match none: arguments read, no call.
       {"ReturnTypeInt", "MessageBeep\nInt\nint\n0\nend\n", open_input,
-       found("MessageBeep") + entries("i"), 0, ""},
+       found("MessageBeep") + entries("i"), 0, "",
+       "call-user32: return type \"Int\" is none of int, float, string; no "
+       "call made"},
       {"ReturnTypeVoid", "MessageBeep void int 0 end\n", open_input,
-       found("MessageBeep") + entries("i"), 0, ""},
+       found("MessageBeep") + entries("i"), 0, "",
+       "call-user32: return type \"void\" is none of int, float, string; "
+       "no call made"},
       {"ReturnTypeCharStar", "CharUpperA char* string abc end\n", open_input,
-       found("CharUpperA") + entries("s"), 0, ""},
+       found("CharUpperA") + entries("s"), 0, "",
+       "call-user32: return type \"char*\" is none of int, float, string; "
+       "no call made"},
+      // A value that cannot be read is reported, not a dry run's line.
+      {"ReturnTypeIntAndIntNotANumber", "MessageBeep Int int x\n", open_input,
+       found("MessageBeep") + entries("i"), 2, "",
+       no_call(1, "not an int, or out of its range")},
       // The end word at the first argument: a call without arguments.
       {"EndWordAtFirstArgument", "GetDoubleClickTime\nint\nend\n", open_input,
        found("GetDoubleClickTime") + entries(""), 0,
@@ -134,6 +152,10 @@ std::vector<dialogue_case> cases() {
        found("MessageBoxA") + entries("issiiiiiiiiiiiii"), 0, typical_trace},
       {"AllSixteenSlotsThenMoreWords", sixteen + " int 17\n", open_input,
        found("MessageBoxA") + entries("issiiiiiiiiiiiii"), 0, typical_trace},
+      // A slot that is never passed still has to be read.
+      {"SixteenthValueNotANumber", fifteen + " int x\n", open_input,
+       found("MessageBoxA") + entries("issiiiiiiiiiiiii"), 2, "",
+       no_call(16, "not an int, or out of its range")},
       // int values.
       {"IntNegative", "MessageBeep int int -1 end\n", open_input,
        found("MessageBeep") + entries("i"), 0, "MessageBeep(int -1) -> int 1"},
@@ -143,35 +165,47 @@ std::vector<dialogue_case> cases() {
       {"IntWithFraction", "IsCharAlphaA int int 65.5\n", open_input,
        found("IsCharAlphaA") + entries("i"), 0,
        "IsCharAlphaA(int 65) -> int 1"},
+      // Values that are no number of their type: no call, status 2. A call
+      // would get fewer arguments than entered, or a value not typed.
       {"IntNotANumber", "GetSystemMetrics int int x\n", open_input,
-       found("GetSystemMetrics") + entries("i"), 0,
-       "GetSystemMetrics(int 0) -> int 80"},
+       found("GetSystemMetrics") + entries("i"), 2, "",
+       no_call(1, "not an int, or out of its range")},
       {"IntOutOfRange", "GetSystemMetrics int int 99999999999\n", open_input,
-       found("GetSystemMetrics") + entries("i"), 0,
-       "GetSystemMetrics(int 2147483647) -> int 0"},
+       found("GetSystemMetrics") + entries("i"), 2, "",
+       no_call(1, "not an int, or out of its range")},
+      {"IntJustOutOfRangeEndsAShortList",
+       "MessageBoxA int int 0 int 2147483648\n", open_input,
+       found("MessageBoxA") + entries("ii"), 2, "",
+       no_call(2, "not an int, or out of its range")},
+      {"IntNotANumberBeforeMoreArguments", "MessageBoxA int int abc int 5\n",
+       open_input, found("MessageBoxA") + entries("i"), 2, "",
+       no_call(1, "not an int, or out of its range")},
       // float values, through the float test double.
       {"FloatValue", "EchoFloat float float 2.5 end\n", open_input,
        found("EchoFloat") + entries("f"), 0,
-       "EchoFloat(float 2.5) -> float 2.5", library::float_double},
+       "EchoFloat(float 2.5) -> float 2.5", "", library::float_double},
       {"FloatValuesInTwoSlots", "AddFloats float float 1.5 float -0.25 end\n",
        open_input, found("AddFloats") + entries("ff"), 0,
-       "AddFloats(float 1.5, float -0.25) -> float 1.25",
+       "AddFloats(float 1.5, float -0.25) -> float 1.25", "",
        library::float_double},
       {"FloatAmongOtherTypes",
        "Mixed4 float int 3 float 0.5 string x float 2 end\n", open_input,
        found("Mixed4") + entries("ifsf"), 0,
-       "Mixed4(int 3, float 0.5, char* \"x\", float 2) -> float 3.5",
+       "Mixed4(int 3, float 0.5, char* \"x\", float 2) -> float 3.5", "",
        library::float_double},
       {"FiveFloatsPassFour",
        "SumFloats4 float float 1 float 2 float 4 float 8 float 16 end\n",
        open_input, found("SumFloats4") + entries("fffff"), 0,
-       "SumFloats4(float 1, float 2, float 4, float 8) -> float 15",
+       "SumFloats4(float 1, float 2, float 4, float 8) -> float 15", "",
        library::float_double},
-      {"FloatNotANumber", "EchoFloat float float abc\n", open_input,
-       found("EchoFloat") + entries("f"), 0, "EchoFloat(float 0) -> float 0",
-       library::float_double},
+      {"FloatNotANumber", "EchoFloat float float x1\n", open_input,
+       found("EchoFloat") + entries("f"), 2, "",
+       no_call(1, "not a float, or out of its range"), library::float_double},
+      {"FloatOutOfRange", "EchoFloat float float 1e60\n", open_input,
+       found("EchoFloat") + entries("f"), 2, "",
+       no_call(1, "not a float, or out of its range"), library::float_double},
       {"FloatDoubleFoundFirst", "MessageBoxA\n", open_input,
-       not_found("MessageBoxA"), 1, "", library::float_double},
+       not_found("MessageBoxA"), 1, "", "", library::float_double},
       // Strings.
       {"StringOfShiftJisBytes",
        "CharUpperA string string " + katakana_a + " end\n", open_input,
@@ -225,6 +259,9 @@ TEST_P(Dialogue, Run) {
     }
     EXPECT_EQ(trace_lines(r.err, prefix), expected);
   }
+  std::vector<std::string> report;
+  if (!c.report.empty()) report.push_back(c.report);
+  EXPECT_EQ(own_lines(r.err), report) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Dialogue, testing::ValuesIn(cases()),

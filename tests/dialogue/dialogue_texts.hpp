@@ -99,6 +99,22 @@ inline std::vector<std::string> trace_lines(const std::string& err,
   return lines;
 }
 
+// The program's own lines on standard error, without a "\r" of Windows
+// text-mode output.
+inline std::vector<std::string> own_lines(const std::string& err) {
+  std::vector<std::string> lines = trace_lines(err, "call-user32: ");
+  for (std::string& line : lines) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  }
+  return lines;
+}
+
+// The line for argument `n`, whose value could not be read.
+inline std::string no_call(int n, const std::string& reason) {
+  return "call-user32: argument " + std::to_string(n) + ": " + reason +
+         "; no call made";
+}
+
 }  // namespace dialogue_test
 
 #endif  // ZARNIK_TESTS_DIALOGUE_DIALOGUE_TEXTS_HPP

@@ -26,19 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace dialogue_test;
 
-const std::string own_prefix = "call-user32: ";
 const std::string output_failure = "call-user32: cannot write standard output";
 const std::string load_failure = "call-user32: cannot load user32.dll: ";
-
-// The program's own lines on standard error, without a "\r" of Windows
-// text-mode output.
-std::vector<std::string> own_lines(const std::string& err) {
-  std::vector<std::string> lines = trace_lines(err, own_prefix);
-  for (std::string& line : lines) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-  }
-  return lines;
-}
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -62,11 +51,13 @@ struct scratch_folder {
 // ---- standard output that cannot be written ----
 
 enum class sink {
-  pipe,         // read by the test
-  full_device,  // /dev/full: every write fails with ENOSPC
-  closed,       // no descriptor 1: every write fails with EBADF
-  small_file,   // a file limited to `out` less its last bytes: the last
-                // end-of-line's flush fails with EFBIG
+  pipe,              // read by the test
+  full_device,       // /dev/full: every write fails with ENOSPC
+  closed,            // no descriptor 1: every write fails with EBADF
+  small_file,        // a file limited to `out` less its last bytes: the last
+                     // end-of-line's flush fails with EFBIG
+  long_write_fails,  // a pipe on which one write longer than the stream's
+                     // buffer fails with EIO, and nothing else fails
 };
 
 struct output_case {
@@ -75,8 +66,9 @@ struct output_case {
   sink to;
   std::string out;  // what the dialogue writes, "\n" for each end of line
   int status;
-  int error;          // errno named on standard error; 0: no line
-  std::string trace;  // the stand-in's line for the call, "" for none
+  int error;                // errno named on standard error; 0: no line
+  std::string trace;        // the stand-in's line for the call, "" for none
+  std::string report = {};  // the dialogue's own line before the loss's
 };
 
 std::ostream& operator<<(std::ostream& os, const output_case& c) {
@@ -94,6 +86,11 @@ std::vector<output_case> output_cases() {
   const std::string call_trace =
       "user32: CharUpperA(char* \"Hello\") -> char* \"HELLO\"";
   const std::string long_name(1000, 'n');
+  const std::string very_long_name(1 << 16, 'n');
+  const std::string unreadable = "GetSystemMetrics int int x\n";
+  const std::string unreadable_out = found("GetSystemMetrics") + entries("i");
+  const std::string unreadable_report =
+      no_call(1, "not an int, or out of its range");
   return {
       {"ToAPipe", call, sink::pipe, call_out, 0, 0, call_trace},
       {"ToAFullDevice", call, sink::full_device, call_out, 3, ENOSPC,
@@ -108,6 +105,18 @@ std::vector<output_case> output_cases() {
        not_found("NoSuchFunction"), 1, ENOSPC, ""},
       {"NotFoundFileFullAtTheLastLine", long_name + "\n", sink::small_file,
        not_found(long_name), 1, EFBIG, ""},
+      // Longer than the stream's buffer: written in one piece, which fails
+      // as a whole.
+      {"VeryLongNameNotFoundToAFullDevice", very_long_name + "\n",
+       sink::full_device, not_found(very_long_name), 1, ENOSPC, ""},
+      // The stream stops at its first failed write.
+      {"VeryLongNameNotFoundLongWriteFails", very_long_name + "\n",
+       sink::long_write_fails, name_prompt(), 1, EIO, ""},
+      // A value that cannot be read keeps its status 2.
+      {"UnreadableValueToAPipe", unreadable, sink::pipe, unreadable_out, 2, 0,
+       "", unreadable_report},
+      {"UnreadableValueToAFullDevice", unreadable, sink::full_device,
+       unreadable_out, 2, ENOSPC, "", unreadable_report},
   };
 }
 
@@ -128,6 +137,12 @@ TEST_P(LostOutput, IsReportedAfterTheWholeDialogue) {
     case sink::closed:
       options.close_stdout = true;
       break;
+    case sink::long_write_fails:
+      if (emulated() || !target_emulator().empty()) {
+        GTEST_SKIP() << "preloads a library into the Linux program";
+      }
+      options.environment = {std::string("LD_PRELOAD=") + ZARNIK_FAILING_WRITE};
+      break;
     case sink::small_file:
       if (emulated()) GTEST_SKIP() << "uses a Linux file size limit";
       // Past the limit a write fails with EFBIG instead of raising SIGXFSZ,
@@ -147,7 +162,8 @@ TEST_P(LostOutput, IsReportedAfterTheWholeDialogue) {
   ASSERT_FALSE(r.timed_out) << "the program waited for more input";
   ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.err;
   EXPECT_EQ(r.status, c.status);
-  if (c.to == sink::pipe) {
+  if (c.to == sink::pipe || c.to == sink::long_write_fails) {
+    // What was written before the failure.
     EXPECT_EQ(r.out, expected_out);
   } else {
     EXPECT_EQ(r.out, "");
@@ -159,6 +175,7 @@ TEST_P(LostOutput, IsReportedAfterTheWholeDialogue) {
   }
 
   std::vector<std::string> expected_lines;
+  if (!c.report.empty()) expected_lines.push_back(c.report);
   if (c.error != 0) {
     expected_lines.push_back(output_failure + ": " + std::strerror(c.error));
   }

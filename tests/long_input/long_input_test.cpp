@@ -166,8 +166,9 @@ struct prompt_case {
   char letter;         // the long word's letter
   std::string after;   // input after it
   int status;
-  std::string echo;          // an ASCII line the output must hold, or empty
-  bool echoes_word = false;  // the output repeats the long word
+  std::string echo;            // an ASCII line the output must hold, or empty
+  bool echoes_word = false;    // the output repeats the long word
+  int one_letter_status = -1;  // for the one-letter run, if not `status`
 };
 
 void PrintTo(const prompt_case& c, std::ostream* os) { *os << c.name; }
@@ -180,7 +181,8 @@ class LongWord : public testing::TestWithParam<prompt_case> {
 TEST_P(LongWord, EndsNormallyWithinMemoryBound) {
   const prompt_case& c = GetParam();
   const run_result small = run(c.before, c.letter, 1, c.after, c.echo);
-  ASSERT_EQ(small.status, c.status);
+  ASSERT_EQ(small.status,
+            c.one_letter_status >= 0 ? c.one_letter_status : c.status);
 
   const run_result big = run(c.before, c.letter, long_word, c.after, c.echo);
   ASSERT_EQ(big.status, c.status);
@@ -213,11 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
         prompt_case{"ReturnType", name, 'r', "\nint 7\nend\n", 0,
                     "I am int type."},
         prompt_case{"TypeWord", name + no_call, 't', "\n", 0, ""},
-        // Digits far beyond the range of the type: a failed read.
-        prompt_case{"IntValue", name + no_call + "int\n", '9', "\n", 0,
-                    "I am int type."},
-        prompt_case{"FloatValue", name + no_call + "float\n", '9', "\n", 0,
-                    "I am float type."},
+        // Digits far beyond the range of the type: a failed read, status
+        // 2; one digit is a number.
+        prompt_case{"IntValue", name + no_call + "int\n", '9', "\n", 2,
+                    "I am int type.", false, 0},
+        prompt_case{"FloatValue", name + no_call + "float\n", '9', "\n", 2,
+                    "I am float type.", false, 0},
         prompt_case{"StringValue", name + no_call + "string\n", 's',
                     "\nint 7\nend\n", 0, "I am char* type."}),
     [](const testing::TestParamInfo<prompt_case>& info) {
