@@ -269,6 +269,71 @@ INSTANTIATE_TEST_SUITE_P(Table, Dialogue, testing::ValuesIn(cases()),
                            return info.param.name;
                          });
 
+// ---- command-line options ----
+
+struct option_case {
+  std::string name;
+  std::vector<std::string> arguments;
+  bool answered;  // the option's text and status 0; else the dialogue runs
+};
+
+std::ostream& operator<<(std::ostream& os, const option_case& c) {
+  return os << c.name;
+}
+
+class Options : public testing::TestWithParam<option_case> {};
+
+// Only a sole --help or --version is an option; any other command line is
+// ignored and the dialogue runs (here to the end of its input at once).
+TEST_P(Options, AnsweredOnlyAlone) {
+  const option_case& c = GetParam();
+  run_options options;
+  options.argv = default_argv();
+  options.argv.insert(options.argv.end(), c.arguments.begin(),
+                      c.arguments.end());
+  options.end_input = true;
+  const run_result r = run("", options);
+  ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.err;
+  if (!c.answered) {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, with_eol(not_found("")));
+    return;
+  }
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(own_lines(r.err), std::vector<std::string>{});
+  if (c.arguments[0] == "--version") {
+    EXPECT_EQ(r.out, with_eol(std::string("call-user32 (zarnik) ") +
+                              ZARNIK_PROJECT_VERSION + "\n"));
+    return;
+  }
+  EXPECT_EQ(r.out.rfind(with_eol("Usage: call-user32\n"), 0), 0U) << r.out;
+  for (const char* part :
+       {"--help", "--version", "At most the first four", "ignored",
+        "luit -encoding SJIS", "0  the dialogue ran to its end",
+        "1  the function name was not found",
+        "2  an argument's value could not be read", "3  the program failed",
+        "man call-user32"}) {
+    EXPECT_NE(r.out.find(part), std::string::npos) << part;
+  }
+  for (const char byte : r.out) {
+    EXPECT_TRUE(byte == '\n' || byte == '\r' || (byte >= ' ' && byte < 127))
+        << "not printable ASCII: " << static_cast<int>(byte);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Options,
+    testing::Values(option_case{"Help", {"--help"}, true},
+                    option_case{"Version", {"--version"}, true},
+                    option_case{"HelpAndMore", {"--help", "x"}, false},
+                    option_case{
+                        "VersionTwice", {"--version", "--version"}, false},
+                    option_case{"OtherOption", {"--verbose"}, false},
+                    option_case{"HelpAbbreviated", {"-h"}, false}),
+    [](const testing::TestParamInfo<option_case>& info) {
+      return info.param.name;
+    });
+
 // ---- runs outside the table ----
 
 TEST(DialogueProgram, MessageBoxIsDrawnOnStandardError) {

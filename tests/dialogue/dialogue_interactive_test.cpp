@@ -47,6 +47,8 @@ class script {
     steps_.push_back({step::kind::waits, ""});
     return *this;
   }
+  // The program waits for more input, having written nothing more.
+  script& waits() { return asks(""); }
   script& types(const std::string& text) {
     steps_.push_back({step::kind::types, text});
     return *this;
@@ -177,6 +179,29 @@ std::vector<interactive_case> cases() {
     s.asks(header(1) + type_prompt());
     end_list(s, "end ").ends(0);
     all.push_back({"BlankAfterTheEndWordAndNoEndOfLine", s});
+  }
+  {
+    // With input left open after the end word, the program waits for the
+    // character that ends it, and needs no more than that one.
+    script s;
+    s.asks(name_prompt()).types("GetDoubleClickTime\n");
+    s.asks(found_after_prompt("GetDoubleClickTime")).types("int\n");
+    s.asks(header(1) + type_prompt()).types("end");
+    s.waits().types("\n");
+    s.shows(value_prompt() + end_message() + "\n").ends(0);
+    all.push_back({"EndWordThenWaitsForOneCharacter", s});
+  }
+  {
+    // A value that cannot be read: the dialogue reads on as before and
+    // ends without a call.
+    script s;
+    s.asks(name_prompt()).types("GetSystemMetrics\n");
+    s.asks(found_after_prompt("GetSystemMetrics")).types("int\n");
+    s.asks(header(1) + type_prompt()).types("int\n");
+    s.asks(value_prompt()).types("x\n");
+    s.shows(after_value(1, 'i') + value_prompt() + end_message() + "\n");
+    s.ends(2);
+    all.push_back({"ValueNotANumber", s});
   }
   {
     script s;

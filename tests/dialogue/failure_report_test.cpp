@@ -193,6 +193,19 @@ INSTANTIATE_TEST_SUITE_P(Table, LostOutput, testing::ValuesIn(output_cases()),
                            return info.param.name;
                          });
 
+// The answer to --help is output like the dialogue's.
+TEST(LostOutputOfAnOption, FailsTheRun) {
+  run_options options;
+  options.argv = default_argv();
+  options.argv.emplace_back("--help");
+  options.stdout_file = "/dev/full";
+  const run_result r = run("", options);
+  ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.err;
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(own_lines(r.err), std::vector<std::string>{output_failure + ": " +
+                                                       std::strerror(ENOSPC)});
+}
+
 // ---- a user32.dll that cannot be loaded ----
 
 // The program alone in a folder, with `library` (if any) as its user32.dll
