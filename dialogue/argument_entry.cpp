@@ -17,7 +17,10 @@ entry read_number(Number& n) {
     std::cin.setstate(std::ios::failbit);
     return entry::input_ended;
   }
-  return std::cin >> n ? entry::stored : entry::unreadable;
+  if (!(std::cin >> n)) {
+    return entry::unreadable;
+  }
+  return entry::stored;
 }
 
 }  // namespace

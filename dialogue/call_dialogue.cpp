@@ -57,10 +57,10 @@ int call_dialogue() {
   // NOLINTNEXTLINE(*-avoid-c-arrays): passed to invoke as its first slot
   zarnik::slot args[16];
   std::uint64_t count = 0;
-  // The number and outcome of an argument whose value could not be read.
-  // Its failure leaves std::cin failed, so the next entry ends the list.
+  // The number of an argument whose value could not be read, and why. Its
+  // failure leaves std::cin failed, so the next entry ends the list.
   std::uint64_t unread = 0;
-  entry unread_entry = entry::stored;
+  const char* unread_reason = "";
   for (zarnik::slot& slot : args) {
     ++count;
     std::cout << texts::header_before << count << texts::header_after
@@ -71,7 +71,7 @@ int call_dialogue() {
     }
     if (entered != entry::stored && unread == 0) {
       unread = count;
-      unread_entry = entered;
+      unread_reason = reason(entered, slot);
     }
   }
 
@@ -79,8 +79,8 @@ int call_dialogue() {
   // fewer arguments, or other values, than were entered.
   int status = 0;
   if (unread != 0) {
-    std::cerr << "call-user32: argument " << unread << ": "
-              << reason(unread_entry, args[unread - 1]) << "; no call made\n";
+    std::cerr << "call-user32: argument " << unread << ": " << unread_reason
+              << "; no call made\n";
     status = 2;
   } else if (return_type == "int") {
     // The result is discarded.
