@@ -128,6 +128,14 @@ leg_packages() {
     gzip groff || return 0
   echo "== packages: the Linux .tar.gz and .deb files, unpacked and used"
   build_preset "$preset"
+  # The manual page as built, with every groff warning turned on.
+  local warnings
+  warnings=$(groff -ww -z -man -Tutf8 "build/$preset/dialogue/call-user32.1" 2>&1)
+  if [ -n "$warnings" ]; then
+    printf 'FAIL: groff warns about the manual page:\n%s\n' "$warnings" >&2
+    exit 1
+  fi
+  echo "manual page: no groff warnings"
   # Fresh folders: a package left from an earlier version is no evidence.
   rm -rf "build/$preset/packages"
   cpack --preset "$preset"
