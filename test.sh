@@ -96,6 +96,7 @@ build_examples() {  # build_examples <prefix>
     name=$(basename "$dir")
     work=$prefix/examples/$name
     mkdir -p "$prefix/examples"
+    rm -rf "$work"
     cp -r "$dir" "$work"
     if [ -f "$work/CMakeLists.txt" ]; then
       local options=(-DCMAKE_PREFIX_PATH="$prefix")
@@ -105,12 +106,15 @@ build_examples() {  # build_examples <prefix>
       cmake -S "$work" -B "$work/build" -G Ninja -DCMAKE_CXX_FLAGS="$flags" \
         "${options[@]}" --log-level=WARNING
       cmake --build "$work/build"
-      "$work/build/example"
+      mv "$work/build/example" "$work/example"
     else
       PKG_CONFIG_PATH=$prefix/share/pkgconfig make -s -C "$work" \
         CXXFLAGS="$flags"
-      "$work/example"
     fi
+    "$work/example" || {
+      echo "FAIL: example $name exits with status $?" >&2
+      exit 1
+    }
     echo "example $name: built and ran"
   done
 }
