@@ -15,7 +15,7 @@ ci=${CI:-false}
 preset=dev
 [ "$ci" = true ] && preset=ci
 
-all_legs=(native sanitizers windows windows-x86 packages windows-package
+all_legs=(native docs sanitizers windows windows-x86 packages windows-package
   i686-linux-gnu aarch64-linux-gnu s390x-linux-gnu
   fuzz static-analysis format)
 
@@ -52,7 +52,8 @@ windows_tools=(x86_64-w64-mingw32-g++-posix /usr/lib/wine/wine64 Xvfb xdotool
 windows_packages="g++-mingw-w64-x86-64 wine64 xvfb xdotool imagemagick"
 
 leg_native() {
-  needs native "cmake ninja-build g++ googletest" cmake ninja g++ || return 0
+  needs native "cmake ninja-build g++ googletest make pkg-config" cmake ninja \
+    g++ make pkg-config || return 0
   echo "== native build and tests ($preset)"
   cmake --workflow --preset "$preset"
 
@@ -81,7 +82,50 @@ leg_native() {
     exit 1
   fi
   echo "parent: only bin/parent installed"
+
+  echo "== the examples, each copied out and built against the installed package"
+  build_examples "$prefix"
   rm -rf "$prefix"
+}
+
+# Builds and runs each project of examples/ from a copy, as a user would,
+# against the package installed in <prefix>; warnings are errors.
+build_examples() {  # build_examples <prefix>
+  local prefix=$1 dir name work flags="-Wall -Wextra -Wpedantic -Werror"
+  for dir in examples/*/; do
+    name=$(basename "$dir")
+    work=$prefix/examples/$name
+    mkdir -p "$prefix/examples"
+    rm -rf "$work"
+    cp -r "$dir" "$work"
+    if [ -f "$work/CMakeLists.txt" ]; then
+      local options=(-DCMAKE_PREFIX_PATH="$prefix")
+      # The subproject example builds zarnik from its source tree.
+      grep -q ZARNIK_SOURCE_DIR "$work/CMakeLists.txt" &&
+        options=(-DZARNIK_SOURCE_DIR="$root")
+      cmake -S "$work" -B "$work/build" -G Ninja -DCMAKE_CXX_FLAGS="$flags" \
+        "${options[@]}" --log-level=WARNING
+      cmake --build "$work/build"
+      mv "$work/build/example" "$work/example"
+    else
+      PKG_CONFIG_PATH=$prefix/share/pkgconfig make -s -C "$work" \
+        CXXFLAGS="$flags"
+    fi
+    "$work/example" || {
+      echo "FAIL: example $name exits with status $?" >&2
+      exit 1
+    }
+    echo "example $name: built and ran"
+  done
+}
+
+# The documents against the tree: every relative link and anchor resolves,
+# every C++ block that is a whole program compiles and runs, and every
+# block shown as a copy of a file is that file.
+leg_docs() {
+  needs docs "python3 g++" python3 g++ || return 0
+  echo "== docs: links, anchors and the programs in README.md and docs/"
+  python3 tools/check_docs.py
 }
 
 leg_sanitizers() {

@@ -136,13 +136,22 @@ if(NOT WIN32)
   if(NOT gzip_result EQUAL 0)
     message(FATAL_ERROR "gzip failed on ${package_dir}/changelog")
   endif()
+  # Each package's README is written for its audience: the program's users
+  # get the dialogue's document (with its picture), the developers the
+  # project's front page.
+  set(program_readme "${PROJECT_SOURCE_DIR}/docs/dialogue.md")
+  set(development_readme "${PROJECT_SOURCE_DIR}/README.md")
   foreach(kind IN LISTS deb_kinds)
     string(TOUPPER "${kind}" upper)
+    set(doc_dir "${CMAKE_INSTALL_DATADIR}/doc/${ZARNIK_DEB_${upper}_PACKAGE}")
     install(FILES "${package_dir}/copyright" "${package_dir}/changelog.gz"
-                  "${PROJECT_SOURCE_DIR}/README.md"
-            DESTINATION
-              "${CMAKE_INSTALL_DATADIR}/doc/${ZARNIK_DEB_${upper}_PACKAGE}"
-            COMPONENT ${kind}_docs EXCLUDE_FROM_ALL)
+            DESTINATION "${doc_dir}" COMPONENT ${kind}_docs EXCLUDE_FROM_ALL)
+    install(FILES "${${kind}_readme}" DESTINATION "${doc_dir}"
+            RENAME README.md COMPONENT ${kind}_docs EXCLUDE_FROM_ALL)
+    if(kind STREQUAL program)
+      install(FILES "${PROJECT_SOURCE_DIR}/docs/message_box.png"
+              DESTINATION "${doc_dir}" COMPONENT ${kind}_docs EXCLUDE_FROM_ALL)
+    endif()
   endforeach()
 endif()
 

@@ -302,6 +302,12 @@ check_linux() {
       "depends on '$(dpkg-deb -f "$deb" Depends)'; copyright, changelog, README"
     case $name in
       call-user32)
+        # The program's users read the dialogue's document, not the
+        # developers' front page.
+        cmp -s "$doc/README.md" "$source_dir/docs/dialogue.md" ||
+          fail "$name: its README.md is not docs/dialogue.md"
+        cmp -s "$doc/message_box.png" "$source_dir/docs/message_box.png" ||
+          fail "$name: the dialogue's picture is missing"
         dpkg-deb -f "$deb" Depends | grep -q 'libc6' ||
           fail "$name: no dependencies computed from its binaries"
         [ ! -e "$root/usr/include" ] || fail "$name holds headers"
@@ -309,6 +315,8 @@ check_linux() {
         use_program "$root/usr" "deb-$name"
         ;;
       libzarnik-dev)
+        cmp -s "$doc/README.md" "$source_dir/README.md" ||
+          fail "$name: its README.md is not the project's README.md"
         # Architecture all unless it holds a static library.
         local want_arch=all
         [ -z "$(dpkg-deb -c "$deb" | grep '\.a$')" ] || want_arch=$arch
