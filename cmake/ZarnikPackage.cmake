@@ -221,7 +221,8 @@ function address with arguments taken from mutant slots, through one of
 363 call thunks generated at compile time. The package holds the headers,
 a CMake package (find_package(zarnik CONFIG), targets zarnik::zarnik and,
 in compiled mode, zarnik::compiled with the entry points compiled once)
-and a pkg-config file (zarnik, header-only).")
+and pkg-config modules: zarnik (header-only) and, with the static
+library, zarnik-compiled (compiled mode).")
 
 include(CPack)
 cpack_add_component_group(program)
