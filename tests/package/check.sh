@@ -339,6 +339,16 @@ check_linux() {
       call-user32)
         dpkg-deb -f "$deb" Depends | grep -q 'libc6' ||
           fail "$name: no dependencies computed from its binaries"
+        # luit shows the Shift-JIS dialogue on a UTF-8 terminal: installed
+        # by default, and the description says why.
+        dpkg-deb -f "$deb" Recommends | grep -qw luit ||
+          fail "$name: does not recommend luit" \
+            "(Recommends: '$(dpkg-deb -f "$deb" Recommends)')"
+        ! dpkg-deb -f "$deb" Suggests | grep -qw luit ||
+          fail "$name: suggests luit as well"
+        dpkg-deb -f "$deb" Description | grep -q 'luit -encoding SJIS' ||
+          fail "$name: the description does not say how luit is used"
+        ok "$name recommends '$(dpkg-deb -f "$deb" Recommends)'"
         [ ! -e "$root/usr/include" ] || fail "$name holds headers"
         expect_program_layout "$root/usr"
         use_program "$root/usr" "deb-$name"
