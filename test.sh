@@ -158,11 +158,15 @@ leg_packages() {
     dpkg-shlibdeps dpkg-parsechangelog lintian file pkg-config iconv readelf \
     gzip groff || return 0
   echo "== packages: the Linux .tar.gz and .deb files, unpacked and used"
-  build_preset "$preset"
+  # Built as shipped: dev's debug information would stay in the static
+  # library, which the checks refuse.
+  local shipped=release
+  [ "$ci" = true ] && shipped=ci
+  build_preset "$shipped"
   # Fresh folders: a package left from an earlier version is no evidence.
-  rm -rf "build/$preset/packages"
-  cpack --preset "$preset"
-  tests/package/check.sh linux "build/$preset/packages"
+  rm -rf "build/$shipped/packages"
+  cpack --preset "$shipped"
+  tests/package/check.sh linux "build/$shipped/packages"
 }
 
 leg_windows_package() {
