@@ -15,7 +15,8 @@ ci=${CI:-false}
 preset=dev
 [ "$ci" = true ] && preset=ci
 
-all_legs=(native docs sanitizers windows windows-x86 packages windows-package
+all_legs=(native docs sanitizers makefiles windows windows-x86 packages
+  windows-package
   i686-linux-gnu aarch64-linux-gnu s390x-linux-gnu
   fuzz static-analysis format)
 
@@ -47,9 +48,13 @@ build_preset() {
   cmake --build --preset "$1"
 }
 
-windows_tools=(x86_64-w64-mingw32-g++-posix /usr/lib/wine/wine64 Xvfb xdotool
+# What the legs that build with a preset need besides their own tools.
+preset_tools=(cmake ninja)
+preset_packages="cmake ninja-build"
+
+windows_tools=("${preset_tools[@]}" x86_64-w64-mingw32-g++-posix /usr/lib/wine/wine64 Xvfb xdotool
   import identify iconv)
-windows_packages="g++-mingw-w64-x86-64 wine64 xvfb xdotool imagemagick"
+windows_packages="$preset_packages g++-mingw-w64-x86-64 wine64 xvfb xdotool imagemagick"
 
 leg_native() {
   needs native "cmake ninja-build g++ googletest make pkg-config" cmake ninja \
@@ -129,9 +134,34 @@ leg_docs() {
 }
 
 leg_sanitizers() {
-  needs sanitizers "clang libclang-rt-14-dev" clang++ || return 0
+  needs sanitizers "$preset_packages clang libclang-rt-14-dev" \
+    "${preset_tools[@]}" clang++ || return 0
   echo "== sanitizers: the native suite under ASan and UBSan"
   cmake --workflow --preset asan
+}
+
+# CMake's default generator, as `cmake -S . -B build` without -G gets it,
+# natively (built and tested) and for mingw-w64 (built; the compiled-mode
+# DLL's exports checked): the Makefiles generator hands the linker a
+# target's own objects in an archive where Ninja passes them as files.
+leg_makefiles() {
+  needs makefiles "cmake make g++ googletest g++-mingw-w64-x86-64" cmake \
+    make g++ x86_64-w64-mingw32-g++-posix || return 0
+  echo "== makefiles: the Unix Makefiles generator, natively and for mingw-w64"
+  local started=$SECONDS
+  cmake -S . -B build/makefiles -G "Unix Makefiles" \
+    -DCMAKE_BUILD_TYPE=Release -DZARNIK_WARNINGS_AS_ERRORS=ON \
+    --log-level=WARNING
+  cmake --build build/makefiles --parallel 4
+  (cd build/makefiles && ctest --parallel 2 --output-on-failure)
+  cmake -S . -B build/makefiles-mingw -G "Unix Makefiles" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DZARNIK_WARNINGS_AS_ERRORS=ON \
+    --log-level=WARNING
+  cmake --build build/makefiles-mingw --parallel 4
+  (cd build/makefiles-mingw &&
+    ctest -R '^compiled_mode\.dll_exports' --output-on-failure --no-tests=error)
+  echo "-- makefiles leg: $((SECONDS - started)) s"
 }
 
 leg_windows() {
@@ -147,7 +177,8 @@ leg_windows() {
 # functions are __stdcall there), and the library and its tests must build.
 # They are not run: 32-bit Windows programs need Wine's i386 half.
 leg_windows_x86() {
-  needs windows-x86 g++-mingw-w64-i686 i686-w64-mingw32-g++-posix || return 0
+  needs windows-x86 "$preset_packages g++-mingw-w64-i686" \
+    "${preset_tools[@]}" i686-w64-mingw32-g++-posix || return 0
   echo "== windows x86: the dialogue refuses the target, the library builds"
   local refused
   refused=$(mktemp -d)
@@ -167,23 +198,28 @@ leg_windows_x86() {
 
 # The release packages, each unpacked on its own away from the build tree.
 leg_packages() {
-  needs packages "dpkg-dev lintian file pkg-config groff" cpack dpkg-deb \
+  needs packages "$preset_packages dpkg-dev lintian file pkg-config groff" \
+    "${preset_tools[@]}" cpack dpkg-deb \
     dpkg-shlibdeps dpkg-parsechangelog lintian file pkg-config iconv readelf \
     gzip groff || return 0
   echo "== packages: the Linux .tar.gz and .deb files, unpacked and used"
-  build_preset "$preset"
+  # Built as shipped: dev's debug information would stay in the static
+  # library, which the checks refuse.
+  local shipped=release
+  [ "$ci" = true ] && shipped=ci
+  build_preset "$shipped"
   # The manual page as built, with every groff warning turned on.
   local warnings
-  warnings=$(groff -ww -z -man -Tutf8 "build/$preset/dialogue/call-user32.1" 2>&1)
+  warnings=$(groff -ww -z -man -Tutf8 "build/$shipped/dialogue/call-user32.1" 2>&1)
   if [ -n "$warnings" ]; then
     printf 'FAIL: groff warns about the manual page:\n%s\n' "$warnings" >&2
     exit 1
   fi
   echo "manual page: no groff warnings"
   # Fresh folders: a package left from an earlier version is no evidence.
-  rm -rf "build/$preset/packages"
-  cpack --preset "$preset"
-  tests/package/check.sh linux "build/$preset/packages"
+  rm -rf "build/$shipped/packages"
+  cpack --preset "$shipped"
+  tests/package/check.sh linux "build/$shipped/packages"
 }
 
 leg_windows_package() {
@@ -199,7 +235,8 @@ leg_windows_package() {
 # Other calling conventions and byte orders: the whole suite, cross-built,
 # under qemu-user.
 cross_leg() {  # cross_leg <triple> <qemu>
-  needs "$1" "qemu-user g++-$1" "$2" "$1-g++" || return 0
+  needs "$1" "$preset_packages qemu-user g++-$1" "${preset_tools[@]}" "$2" \
+    "$1-g++" || return 0
   echo "== $1: cross build, every test under qemu-user"
   local started=$SECONDS
   cmake --workflow --preset "$1"
@@ -210,7 +247,8 @@ leg_aarch64_linux_gnu() { cross_leg aarch64-linux-gnu qemu-aarch64; }
 leg_s390x_linux_gnu() { cross_leg s390x-linux-gnu qemu-s390x; }
 
 leg_fuzz() {
-  needs fuzz "clang libclang-rt-14-dev" clang++ || return 0
+  needs fuzz "$preset_packages clang libclang-rt-14-dev" \
+    "${preset_tools[@]}" clang++ || return 0
   if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
     clang++ -x c++ -fsanitize=fuzzer,address,undefined -o /dev/null - 2>/dev/null; then
     unavailable fuzz libclang-rt-14-dev "clang++ cannot link libFuzzer" ||
@@ -224,7 +262,8 @@ leg_fuzz() {
 }
 
 leg_static_analysis() {
-  needs static-analysis "clang-tidy cppcheck" clang-tidy cppcheck || return 0
+  needs static-analysis "$preset_packages clang-tidy cppcheck" \
+    "${preset_tools[@]}" clang-tidy cppcheck || return 0
   echo "== static analysis: clang-tidy and cppcheck"
   [ -f "build/$preset/compile_commands.json" ] || build_preset "$preset"
   tools/static_analysis/run.sh "build/$preset"

@@ -1,8 +1,9 @@
 # Installs the headers and an exported package, so that consumers can use
 # find_package(zarnik CONFIG) and link zarnik::zarnik (header-only) or
 # zarnik::compiled (the invoker's entry points compiled once).
-# pkg-config serves the header-only use. Everything here belongs to the
-# install component `development`, rules that name no component included.
+# pkg-config serves both: module zarnik (header-only) and, with the static
+# library, zarnik-compiled. Everything here belongs to the install component
+# `development`, rules that name no component included.
 include(CMakePackageConfigHelpers)
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME development)
 
@@ -49,3 +50,22 @@ configure_file("${PROJECT_SOURCE_DIR}/cmake/package/zarnik.pc.in"
                "${PROJECT_BINARY_DIR}/zarnik.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/zarnik.pc"
         DESTINATION "${ZARNIK_PC_DIR}" COMPONENT development)
+
+# pkg-config for compiled mode: beside the static library, which belongs to
+# one architecture. It requires the header-only module of the same version.
+if(TARGET zarnik_compiled)
+  set(ZARNIK_COMPILED_PC_DIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+  file(RELATIVE_PATH ZARNIK_COMPILED_PC_TO_PREFIX
+       "${CMAKE_INSTALL_PREFIX}/${ZARNIK_COMPILED_PC_DIR}"
+       "${CMAKE_INSTALL_PREFIX}")
+  string(REGEX REPLACE "/$" "" ZARNIK_COMPILED_PC_TO_PREFIX
+                       "${ZARNIK_COMPILED_PC_TO_PREFIX}")
+  get_target_property(ZARNIK_COMPILED_LIBRARY zarnik_compiled OUTPUT_NAME)
+  if(NOT ZARNIK_COMPILED_LIBRARY)
+    set(ZARNIK_COMPILED_LIBRARY zarnik_compiled)
+  endif()
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/package/zarnik-compiled.pc.in"
+                 "${PROJECT_BINARY_DIR}/zarnik-compiled.pc" @ONLY)
+  install(FILES "${PROJECT_BINARY_DIR}/zarnik-compiled.pc"
+          DESTINATION "${ZARNIK_COMPILED_PC_DIR}" COMPONENT development)
+endif()

@@ -205,15 +205,17 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME "${ZARNIK_DEB_PROGRAM_PACKAGE}")
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS luit)
+# Most terminals are UTF-8 now: without luit the dialogue is unreadable.
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS luit)
 set(CPACK_DEBIAN_PROGRAM_DESCRIPTION
     "interactive caller of one user32.dll function
 call-user32 loads user32.dll, asks for an exported function's name, its
 return type and up to 16 typed arguments (int, float, string), and makes
 that one call through the zarnik dynamic invoker. On Linux it loads a
 stand-in user32.dll of its own that draws message boxes on the terminal.
-The dialogue is in Japanese, written in Shift-JIS: read it through
-luit -encoding SJIS on a UTF-8 terminal.")
+The dialogue is in Japanese, written in Shift-JIS, which a UTF-8 terminal
+cannot show: run it there under luit -encoding SJIS, which converts
+between the two. Hence the recommended package luit.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME "${ZARNIK_DEB_DEVELOPMENT_PACKAGE}")
 # With zarnik::compiled the package holds a static library, and so
 # belongs to the architecture it was built for.
@@ -230,7 +232,8 @@ function address with arguments taken from mutant slots, through one of
 363 call thunks generated at compile time. The package holds the headers,
 a CMake package (find_package(zarnik CONFIG), targets zarnik::zarnik and,
 in compiled mode, zarnik::compiled with the entry points compiled once)
-and a pkg-config file (zarnik, header-only).")
+and pkg-config modules: zarnik (header-only) and, with the static
+library, zarnik-compiled (compiled mode).")
 
 include(CPack)
 cpack_add_component_group(program)

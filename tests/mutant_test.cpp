@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include <zarnik/mutant.hpp>
 
@@ -200,6 +201,47 @@ TEST(MutantLifeCycle, DestructionDestroysOnce) {
   }
   EXPECT_EQ(t.destructions, 2);  // the slot's copy and the original
 }
+
+TEST(MutantLifeCycle, HasValueTellsHeldFromEmpty) {
+  tally t;
+  slot s;
+  EXPECT_FALSE(s.has_value());
+  s = static_cast<char*>(nullptr);  // a null pointer is a value too
+  EXPECT_TRUE(s.has_value());
+  s = tracer(t);
+  EXPECT_TRUE(s.has_value());
+  s.reset();
+  EXPECT_FALSE(s.has_value());
+}
+
+TEST(MutantLifeCycle, ResetDestroysOnceAndLeavesTheMutantEmpty) {
+  tally t;
+  {
+    slot s(tracer{t});
+    const int before = t.destructions;  // the temporary's
+    s.reset();
+    EXPECT_EQ(t.destructions, before + 1);
+    EXPECT_EQ(held_types(s), "");
+    EXPECT_FALSE(s.is<tracer>());
+    s.reset();  // empty: nothing runs
+    EXPECT_EQ(t.destructions, before + 1);
+    // The emptied slot takes a new value as a fresh one does.
+    s = 7;
+    EXPECT_TRUE(s.is<int>());
+    EXPECT_EQ(s.get<int>(), 7);
+    s.reset();
+    s = tracer(t);
+    EXPECT_TRUE(s.is<tracer>());
+    s.reset();
+    EXPECT_EQ(t.destructions, before + 3);  // the second temporary, its copy
+  }
+  // The destructor of the emptied slot ran no hook.
+  EXPECT_EQ(t.destructions, 4);
+  EXPECT_EQ(t.copies, 0);
+}
+
+static_assert(noexcept(std::declval<slot&>().reset()));
+static_assert(noexcept(std::declval<const slot&>().has_value()));
 
 // Fits mutant<8, 8> but cannot be assigned: its one member is const.
 struct const_tracer {

@@ -1,6 +1,15 @@
 #ifndef ZARNIK_INVOKE_HPP
 #define ZARNIK_INVOKE_HPP
 
+// Older standards lack what the library is built on (inline variables,
+// if constexpr, noexcept in function types): say so before anything else,
+// once, whichever header comes first.
+#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L && \
+    !defined(ZARNIK_CXX17_REQUIRED)
+#define ZARNIK_CXX17_REQUIRED
+#error "zarnik requires C++17 or later (-std=c++17; MSVC: /std:c++17)"
+#endif
+
 #include <cstddef>
 #include <functional>
 #include <utility>

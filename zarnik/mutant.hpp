@@ -1,6 +1,15 @@
 #ifndef ZARNIK_MUTANT_HPP
 #define ZARNIK_MUTANT_HPP
 
+// Older standards lack what the library is built on (inline variables,
+// if constexpr, noexcept in function types): say so before anything else,
+// once, whichever header comes first.
+#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L && \
+    !defined(ZARNIK_CXX17_REQUIRED)
+#define ZARNIK_CXX17_REQUIRED
+#error "zarnik requires C++17 or later (-std=c++17; MSVC: /std:c++17)"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -114,7 +123,7 @@ class mutant {
   mutant(const mutant&) = delete;
   mutant& operator=(const mutant&) = delete;
 
-  ~mutant() { clear(); }
+  ~mutant() { reset(); }
 
   /// Same type, when T is assignable from the value: T's own assignment.
   /// Otherwise (another type, or a T without that assignment, such as a
@@ -130,7 +139,7 @@ class mutant {
         return *this;
       }
     }
-    clear();
+    reset();
     build(std::forward<V>(value));
     return *this;
   }
@@ -158,6 +167,20 @@ class mutant {
   template <class T>
   T get() const {
     return *held<std::remove_cv_t<T>>();
+  }
+
+  /// True when a value is held, of whatever type.
+  bool has_value() const noexcept { return hook != nullptr; }
+
+  /// Ends the held value, if any, with its type's hook, leaving the mutant
+  /// empty; on an empty mutant, does nothing. A slot filled by a shared
+  /// library holds that library's hook: reset it before the library is
+  /// unloaded.
+  void reset() noexcept {
+    if (hook != nullptr) {
+      hook(*this);
+      hook = nullptr;
+    }
   }
 
  private:
@@ -197,13 +220,6 @@ class mutant {
     using T = held_t<V>;
     ::new (storage) T(std::forward<V>(value));
     hook = &destroy<T>;  // last: the tag names a type only once it is built
-  }
-
-  void clear() noexcept {
-    if (hook != nullptr) {
-      hook(*this);
-      hook = nullptr;
-    }
   }
 
   // The held T. When `buffer` itself is aligned enough, `storage` equals

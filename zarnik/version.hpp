@@ -1,10 +1,20 @@
 #ifndef ZARNIK_VERSION_HPP
 #define ZARNIK_VERSION_HPP
 
+// Older standards lack what the library is built on (inline variables,
+// if constexpr, noexcept in function types): say so before anything else,
+// once, whichever header comes first.
+#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L && \
+    !defined(ZARNIK_CXX17_REQUIRED)
+#define ZARNIK_CXX17_REQUIRED
+#error "zarnik requires C++17 or later (-std=c++17; MSVC: /std:c++17)"
+#endif
+
 // The library's version as literal numbers, so that a copied zarnik/ folder
 // still carries it. ZARNIK_VERSION is MAJOR * 10000 + MINOR * 100 + PATCH,
 // for `#if ZARNIK_VERSION >= 100` (0.1.0) and the like.
-// NOLINTBEGIN(cppcoreguidelines-macro-usage): macros, for #if
+// Macros, not constants: #if must see them.
+// NOLINTBEGIN(cppcoreguidelines-macro-usage)
 #define ZARNIK_VERSION_MAJOR 0
 #define ZARNIK_VERSION_MINOR 1
 #define ZARNIK_VERSION_PATCH 0

@@ -178,8 +178,39 @@ consume_pkg_config() { # consume_pkg_config <root> <label> <runner> <c++>...
     fail "$label: pkg-config accepts zarnik >= 2"
   fi
   pkg-config --exists "zarnik >= 0.1" || fail "$label: pkg-config refuses 0.1"
-  unset PKG_CONFIG_LIBDIR
   ok "$label: pkg-config reports $version ($cflags); its consumer ran; >= 2 refused"
+
+  # Compiled mode: zarnik-compiled lies beside the static library and
+  # brings zarnik's flags with its own. The consumer instantiates none of
+  # the invoker, so it links only with the library that --libs names.
+  export PKG_CONFIG_LIBDIR=$root/lib/pkgconfig:$root/share/pkgconfig
+  got=$(pkg-config --modversion zarnik-compiled) ||
+    fail "$label: no pkg-config module zarnik-compiled"
+  [ "$got" = "$version" ] ||
+    fail "$label: zarnik-compiled reports $got, not $version"
+  local compiled_cflags libs
+  compiled_cflags=$(pkg-config --cflags zarnik-compiled)
+  libs=$(pkg-config --libs zarnik-compiled)
+  local flag
+  for flag in -DZARNIK_COMPILED "$cflags"; do
+    # shellcheck disable=SC2086 # the flags are words
+    printf '%s\n' $compiled_cflags | grep -qxF -- "$flag" ||
+      fail "$label: zarnik-compiled's cflags '$compiled_cflags' lack $flag"
+  done
+  program=$work/consumer_compiled
+  [ "$runner" = run_native ] || program=$program.exe
+  # shellcheck disable=SC2086 # the flags are words
+  "$@" -std=c++17 $compiled_cflags -DZARNIK_CONSUMER_COMPILED \
+    "$consumer_source/consumer.cpp" $libs -o "$program" ||
+    fail "$label: the compiled-mode consumer does not build with" \
+      "zarnik-compiled's flags"
+  $runner "$program" || fail "$label: the zarnik-compiled consumer failed"
+  if pkg-config --exists 'zarnik-compiled >= 2'; then
+    fail "$label: pkg-config accepts zarnik-compiled >= 2"
+  fi
+  unset PKG_CONFIG_LIBDIR
+  ok "$label: zarnik-compiled reports $version ($compiled_cflags; $libs);" \
+    "its consumer ran; >= 2 refused"
 }
 
 run_native() { "$@"; }
@@ -237,8 +268,12 @@ expect_development_layout() { # expect_development_layout <root> <objdump>
   cmake_dir=$(dirname "$(find "$root" -path '*/cmake/zarnik/zarnikConfig.cmake')")
   expect_files "$cmake_dir" zarnikConfigVersion.cmake zarnikTargets.cmake
   expect_no_debug_archives "$root" "$2"
+  # Every package with zarnik::compiled's library has its pkg-config module.
+  [ -z "$(find "$root" -name 'libzarnik_compiled.a')" ] ||
+    expect_files "$root" lib/pkgconfig/zarnik-compiled.pc
   ok "development: headers, CMake package in" \
-    "$(realpath --relative-to="$root" "$cmake_dir"), zarnik.pc" \
+    "$(realpath --relative-to="$root" "$cmake_dir")," \
+    "$(cd "$root" && find . -name '*.pc' | sed 's|^\./||' | sort | tr '\n' ' ')" \
     "$(cd "$root" && find . -name '*.a' | sed 's|^\./||' | tr '\n' ' ')"
 }
 
@@ -310,6 +345,16 @@ check_linux() {
           fail "$name: the dialogue's picture is missing"
         dpkg-deb -f "$deb" Depends | grep -q 'libc6' ||
           fail "$name: no dependencies computed from its binaries"
+        # luit shows the Shift-JIS dialogue on a UTF-8 terminal: installed
+        # by default, and the description says why.
+        dpkg-deb -f "$deb" Recommends | grep -qw luit ||
+          fail "$name: does not recommend luit" \
+            "(Recommends: '$(dpkg-deb -f "$deb" Recommends)')"
+        ! dpkg-deb -f "$deb" Suggests | grep -qw luit ||
+          fail "$name: suggests luit as well"
+        dpkg-deb -f "$deb" Description | grep -q 'luit -encoding SJIS' ||
+          fail "$name: the description does not say how luit is used"
+        ok "$name recommends '$(dpkg-deb -f "$deb" Recommends)'"
         [ ! -e "$root/usr/include" ] || fail "$name holds headers"
         expect_program_layout "$root/usr"
         use_program "$root/usr" "deb-$name"

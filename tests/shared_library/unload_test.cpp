@@ -38,16 +38,17 @@ TEST_P(Unload, PluginUsingMutantIsGoneAfterDlclose) {
   const auto fill =
       reinterpret_cast<fill_function>(dlsym(plugin, "plugin_fill"));
   ASSERT_NE(fill, nullptr) << dlerror();
-  {
-    zarnik::mutant<8, 8> slot;
-    EXPECT_TRUE(fill(&slot));
-    // This program exports no destroy<T>, so the plugin used its own: the
-    // int it stored is not the program's int (a documented limit).
-    EXPECT_FALSE(slot.is<int>());
-    // The plugin's hook ends its value while the plugin is still there.
-    slot = 1;
-    EXPECT_TRUE(slot.is<int>());
-  }
+  // The slot outlives the plugin that fills it.
+  zarnik::mutant<8, 8> slot;
+  EXPECT_TRUE(fill(&slot));
+  // This program exports no destroy<T>, so the plugin used its own: the
+  // int it stored is not the program's int (a documented limit).
+  EXPECT_TRUE(slot.has_value());
+  EXPECT_FALSE(slot.is<int>());
+  // The plugin's hook ends its value while the plugin is still there; the
+  // emptied slot then refers to nothing of the plugin's.
+  slot.reset();
+  EXPECT_FALSE(slot.has_value());
   ASSERT_EQ(dlclose(plugin), 0) << dlerror();
   void* again = dlopen(c.path, RTLD_NOW | RTLD_NOLOAD);
   EXPECT_EQ(again != nullptr, c.stays_loaded)
