@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the instructions per call of bench/run.sh as one SVG bar chart: for
-each case, one bar per way and compiler, from the summary.json files that
-bench/report.py wrote. Plain SVG text, no plotting library needed."""
+each case, one bar per way and compiler (the direct call and the invoker in
+each mode; libffi, five to fifty times the direct call, is in the tables
+only), from the summary.json files that bench/report.py wrote. Plain SVG text, no plotting library needed."""
 
 import argparse
 import json
@@ -13,7 +14,6 @@ WAYS = [
     ("invoke", "invoke<R>, compiled", ["#1f5fa8", "#7fb0e6"]),
     ("invoke_header_only", "invoke<R>, header-only",
      ["#1b7a3a", "#80cf97"]),
-    ("ffi_prepared", "libffi, cif prepared once", ["#b35806", "#f1a340"]),
 ]
 
 
@@ -28,7 +28,7 @@ def main():
             runs.append(json.load(f))
     cases = runs[0]["cases"]
 
-    bar, gap, pad = 14, 34, 60
+    bar, gap, pad = 18, 44, 60
     per_case = bar * len(WAYS) * len(runs)
     width = pad + len(cases) * (per_case + gap) + 20
     height, top, bottom = 430, 40, 330
@@ -74,6 +74,7 @@ def main():
             out.append(f'<text x="{x + 16:.1f}" y="{y + k * 16 + 10}">'
                        f'{escape(label)}, {escape(run["compiler"])}</text>')
     versions = "; ".join(escape(r["version"]) for r in runs)
+    versions += f"; {escape(runs[0]['machine'])}"
     out.append(f'<text x="{pad}" y="{height - 8}" font-size="9" '
                f'fill="#555">{versions}</text>')
     out.append("</svg>")

@@ -4,7 +4,8 @@
 # (callgrind), measures the compile cost of a user's file in each mode and of
 # the TU that instantiates all 363 signatures and the code size of
 # zarnik::compiled, and prints one table per compiler: g++ and clang++ in one
-# run. Then draws the instruction counts of all compilers run as one chart.
+# run. Then draws the instruction counts of all compilers run as one chart
+# and prints the tables of docs/benchmarks.md.
 #   bench/run.sh                # g++, then clang++
 #   CXX=clang++ bench/run.sh    # one compiler (or a list: CXX="g++ clang++")
 #   CHART=out.svg bench/run.sh  # the chart's file (docs/benchmarks.svg)
@@ -58,3 +59,5 @@ done
 
 python3 bench/chart.py --out "${CHART:-docs/benchmarks.svg}" "${summaries[@]}"
 echo "chart: ${CHART:-docs/benchmarks.svg}" >&2
+echo "== the tables of docs/benchmarks.md"
+python3 bench/doc_tables.py "${summaries[@]}"
