@@ -7,12 +7,9 @@
 
 #include <zarnik/zarnik.hpp>
 
-// The benchmarks use the invoker in compiled mode (zarnik::compiled): its
-// entry points are instantiated once, in the library, so the benchmark calls
-// the library's real, out-of-line call path.
-#ifndef ZARNIK_COMPILED
-#error "the benchmarks link zarnik::compiled"
-#endif
+// The benchmarks are built in each mode: with zarnik::compiled the entry
+// points are instantiated once, in the library, and called out of line; with
+// zarnik::zarnik alone (header-only) the harness instantiates them itself.
 
 namespace bench {
 

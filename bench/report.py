@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Prints the benchmark table of bench/run.sh: time (median of the
 repetitions) and instructions per call for each case and way, with ratios to
-the direct call and to libffi, then the compile cost of a user's file in
-each mode and of the TU that instantiates all 363 signatures, against a TU
-of standard headers only."""
+the direct call and to libffi (the invoker in each mode: compiled, out of
+line in zarnik::compiled, and header-only), then the compile cost of a
+user's file in each mode and of the TU that instantiates all 363 signatures,
+against a TU of standard headers only, and the code size of zarnik::compiled.
+Writes the figures to <results>/summary.json as well, for bench/chart.py."""
 
 import argparse
 import glob
@@ -14,7 +16,8 @@ import statistics
 import subprocess
 import tempfile
 
-WAYS = ["direct", "thunk_only", "invoke", "ffi_prep_call", "ffi_prepared"]
+WAYS = ["direct", "thunk_only", "invoke", "invoke_header_only", "ffi_prep_call",
+        "ffi_prepared"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 
@@ -73,21 +76,41 @@ def compile_cost(cxx, source, defines=(), runs=3):
     return statistics.median(walls), max(rss), int(size[0]), code
 
 
+def library_text(path):
+    """The `size` text of a static library: all its members together."""
+    lines = subprocess.run(["size", "-t", path], capture_output=True,
+                           text=True, check=True).stdout.splitlines()
+    return int(lines[-1].split()[0])
+
+
+def header_only(results):
+    """The header-only run's figures, renamed to the way invoke_header_only."""
+    return {k.replace("/invoke", "/invoke_header_only"): v
+            for k, v in results.items() if k.endswith("/invoke")}
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--results", required=True)
     ap.add_argument("--calls", type=int, required=True)
     ap.add_argument("--cxx", required=True)
     ap.add_argument("--machine", default="")
+    ap.add_argument("--library", required=True,
+                    help="the static library of zarnik::compiled")
     args = ap.parse_args()
 
     ns = times(os.path.join(args.results, "time.json"))
     ir = instructions(os.path.join(args.results, "callgrind"), args.calls)
+    only = os.path.join(args.results, "header_only")
+    ns.update(header_only(times(os.path.join(only, "time.json"))))
+    ir.update(header_only(instructions(os.path.join(only, "callgrind"),
+                                       args.calls)))
     cases = []
     for name in ns:
         case = name.rsplit("/", 1)[0]
         if case not in cases:
             cases.append(case)
+    compiler = os.path.basename(args.cxx)
 
     version = subprocess.run([args.cxx, "--version"], capture_output=True,
                              text=True).stdout.splitlines()[0]
@@ -108,6 +131,13 @@ def main():
             print(f"| {case} | {way} | {t:.2f} | {n:.0f} "
                   f"| {t / d_ns:.2f} | {n / d_ir:.2f} "
                   f"| {t / i_ns:.2f} | {n / i_ir:.2f} |")
+    print()
+    print(f"invoke<R> instructions per call, {compiler}:")
+    print("| case | compiled | header-only |")
+    print("|---|---|---|")
+    for case in cases:
+        print(f"| {case} | {ir[case + '/invoke']:.0f} "
+              f"| {ir[case + '/invoke_header_only']:.0f} |")
     print()
 
     # (label, source, macros): the user's file once in each mode; the whole
@@ -134,6 +164,26 @@ def main():
     for (label, _, _), c in zip(tus, costs):
         print(f"| {label} | {c[0]:.2f} | {c[0] / base[0]:.1f} | {c[1]:.0f} "
               f"| {c[1] / base[1]:.1f} | {c[2]} | {c[3]} |")
+    text = library_text(args.library)
+    print()
+    print(f"zarnik::compiled ({os.path.basename(args.library)}, -O2, "
+          f"position-independent): size text {text} bytes")
+
+    summary = {
+        "compiler": compiler,
+        "version": version,
+        "machine": args.machine,
+        "cases": cases,
+        "ways": WAYS,
+        "ns": ns,
+        "ir": ir,
+        "compile": [{"tu": label, "wall_s": c[0], "rss_mb": c[1],
+                     "text": c[2], "code": c[3]}
+                    for (label, _, _), c in zip(tus, costs)],
+        "library_text": text,
+    }
+    with open(os.path.join(args.results, "summary.json"), "w") as f:
+        json.dump(summary, f, indent=1)
 
 
 if __name__ == "__main__":

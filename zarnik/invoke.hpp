@@ -39,6 +39,19 @@ template <class R, class ArgumentTypes = default_argument_types,
           std::size_t MaxArity = default_max_arity>
 class caller;
 
+// Inlines every binder node: clang would otherwise cut the tree into calls.
+#if defined(__has_cpp_attribute)
+#if __has_cpp_attribute(gnu::always_inline)
+#define ZARNIK_INLINE_NODE [[gnu::always_inline]]
+#endif
+#endif
+#if !defined(ZARNIK_INLINE_NODE) && defined(_MSC_VER)
+#define ZARNIK_INLINE_NODE __forceinline
+#endif
+#ifndef ZARNIK_INLINE_NODE
+#define ZARNIK_INLINE_NODE
+#endif
+
 /// The record of one dynamic call returning R.
 ///
 /// `bind<>` starts a walk over a compile-time tree of binder nodes: the node
@@ -79,11 +92,11 @@ class caller<R, type_list<Candidates...>, MaxArity> {
   caller& operator=(const caller&) = delete;
 
   /// Binds the leading slots of `args` and makes the call.
-  R call(slot* args) { return bind<>(args)(args); }
+  ZARNIK_INLINE_NODE R call(slot* args) { return bind<>(args)(args); }
 
   /// The binder node for the gathered types Bound...
   template <class... Bound>
-  thunk bind(slot* args) {
+  ZARNIK_INLINE_NODE thunk bind(slot* args) {
     if constexpr (sizeof...(Bound) < MaxArity) {
       return descend<Bound...>(args, type_list<Candidates...>{});
     } else {
@@ -104,7 +117,7 @@ class caller<R, type_list<Candidates...>, MaxArity> {
   // are constants, and a node the compiler keeps out of line need not load
   // `cursor` and scale it.
   template <class... Bound, class T, class... Rest>
-  thunk descend(slot* args, type_list<T, Rest...>) {
+  ZARNIK_INLINE_NODE thunk descend(slot* args, type_list<T, Rest...>) {
     constexpr std::size_t k = sizeof...(Bound);
     if (k < count && args[k].template is<T>()) {
       cursor = k + 1;
@@ -117,6 +130,8 @@ class caller<R, type_list<Candidates...>, MaxArity> {
     }
   }
 };
+
+#undef ZARNIK_INLINE_NODE
 
 /// Calls `function` with the leading slots of `args` as arguments: at most
 /// the first `count` slots, stopping at the first that holds no int, float
