@@ -10,6 +10,8 @@
 
 #include <zarnik/mutant.hpp>
 
+#include "../platform_rules.hpp"
+
 namespace {
 
 struct plugin_case {
@@ -41,9 +43,12 @@ TEST_P(Unload, PluginUsingMutantIsGoneAfterDlclose) {
   {
     zarnik::mutant<8, 8> slot;
     EXPECT_TRUE(fill(&slot));
-    // This program exports no destroy<T>, so the plugin used its own: the
-    // int it stored is not the program's int (a documented limit).
-    EXPECT_FALSE(slot.is<int>());
+    // Where executables do not export their template instances, this one
+    // exports no destroy<T>, so the plugin used its own: the int it stored
+    // is not the program's int (a documented limit). Where they do, the
+    // plugin bound to the program's destroy<int>, and the tags agree.
+    EXPECT_EQ(slot.is<int>(),
+              platform_rules::executables_export_template_instances);
     // The plugin's hook ends its value while the plugin is still there.
     slot = 1;
     EXPECT_TRUE(slot.is<int>());
