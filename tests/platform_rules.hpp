@@ -82,7 +82,7 @@ std::uintptr_t code_address(F* function) {
   static_assert(sizeof function == sizeof(std::uintptr_t));
   std::uintptr_t address;
   std::memcpy(&address, &function, sizeof address);
-  if (function_address_is_a_descriptor) {
+  if constexpr (function_address_is_a_descriptor) {
     std::memcpy(&address, reinterpret_cast<const void*>(address),
                 sizeof address);
   }
