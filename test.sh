@@ -5,6 +5,9 @@
 #   ./test.sh LEG...     only the named legs
 #   ./test.sh --list     the legs' names
 #
+# The cross-library leg runs the library legs (one per target in
+# library_legs) side by side; each of them also runs alone by its name.
+#
 # A leg whose tools are missing is skipped with one line naming the Debian
 # packages to install (tools/install-prerequisites.sh installs them all);
 # with CI=true it fails the run instead.
@@ -18,7 +21,12 @@ preset=dev
 all_legs=(native docs sanitizers makefiles windows windows-x86 packages
   windows-package
   i686-linux-gnu aarch64-linux-gnu s390x-linux-gnu
+  arm-linux-gnueabihf m68k-linux-gnu mips64el-linux-gnuabi64 cross-library
   fuzz static-analysis format)
+# Run side by side by the cross-library leg; each also runs alone.
+library_legs=(arm-linux-gnueabi riscv64-linux-gnu powerpc64le-linux-gnu
+  powerpc64-linux-gnu powerpc-linux-gnu mipsel-linux-gnu mips-linux-gnu
+  mips64-linux-gnuabi64 sparc64-linux-gnu hppa-linux-gnu alpha-linux-gnu)
 
 # needs <leg> <packages> <tool>...: true when every tool is found; otherwise
 # skips the leg (fails it under CI=true) with the packages to install.
@@ -234,10 +242,10 @@ leg_windows_package() {
 
 # Other calling conventions and byte orders: the whole suite, cross-built,
 # under qemu-user.
-cross_leg() {  # cross_leg <triple> <qemu>
+cross_leg() {  # cross_leg <triple> <qemu> [<what runs>]
   needs "$1" "$preset_packages qemu-user g++-$1" "${preset_tools[@]}" "$2" \
     "$1-g++" || return 0
-  echo "== $1: cross build, every test under qemu-user"
+  echo "== $1: cross build, ${3:-every test} under qemu-user"
   local started=$SECONDS
   cmake --workflow --preset "$1"
   echo "-- $1 leg: $((SECONDS - started)) s"
@@ -245,6 +253,66 @@ cross_leg() {  # cross_leg <triple> <qemu>
 leg_i686_linux_gnu() { cross_leg i686-linux-gnu qemu-i386; }
 leg_aarch64_linux_gnu() { cross_leg aarch64-linux-gnu qemu-aarch64; }
 leg_s390x_linux_gnu() { cross_leg s390x-linux-gnu qemu-s390x; }
+leg_arm_linux_gnueabihf() { cross_leg arm-linux-gnueabihf qemu-arm; }
+leg_m68k_linux_gnu() { cross_leg m68k-linux-gnu qemu-m68k; }
+leg_mips64el_linux_gnuabi64() { cross_leg mips64el-linux-gnuabi64 qemu-mips64el; }
+
+# The library's own tests, header-only, cross-built, under qemu-user: every
+# signature, the variant, the walk rules, no allocation, the compile-fail
+# cases, tag folding where a linker there folds, tags across shared
+# libraries, the headers under strict warnings. The presets of these
+# targets build neither the programs nor compiled mode.
+library_leg() { cross_leg "$1" "$2" "the library's tests"; }
+leg_arm_linux_gnueabi() { library_leg arm-linux-gnueabi qemu-arm; }
+leg_riscv64_linux_gnu() { library_leg riscv64-linux-gnu qemu-riscv64; }
+leg_powerpc64le_linux_gnu() { library_leg powerpc64le-linux-gnu qemu-ppc64le; }
+leg_powerpc64_linux_gnu() { library_leg powerpc64-linux-gnu qemu-ppc64; }
+leg_powerpc_linux_gnu() { library_leg powerpc-linux-gnu qemu-ppc; }
+leg_mipsel_linux_gnu() { library_leg mipsel-linux-gnu qemu-mipsel; }
+leg_mips_linux_gnu() { library_leg mips-linux-gnu qemu-mips; }
+leg_mips64_linux_gnuabi64() { library_leg mips64-linux-gnuabi64 qemu-mips64; }
+leg_sparc64_linux_gnu() { library_leg sparc64-linux-gnu qemu-sparc64; }
+leg_hppa_linux_gnu() { library_leg hppa-linux-gnu qemu-hppa; }
+leg_alpha_linux_gnu() { library_leg alpha-linux-gnu qemu-alpha; }
+
+# The library legs, a few at a time (ZARNIK_CROSS_LIBRARY_JOBS, 3 by
+# default), each with its output in build/cross-library/<triple>.log: a
+# failed leg's log is printed whole, a passed one's time or SKIP line. Side
+# by side, one leg's configure and its runs under qemu overlap another's
+# build.
+leg_cross_library() {
+  local jobs=${ZARNIK_CROSS_LIBRARY_JOBS:-3} logs=build/cross-library
+  local started=$SECONDS triple failed=""
+  echo "== cross-library: ${#library_legs[@]} library legs, $jobs at a time"
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  for triple in "${library_legs[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+      wait -n || true
+    done
+    # A subshell of its own, so that the first failing command ends the leg
+    # as it would alone; its exit status goes to <triple>.status.
+    (
+      trap 'echo $? >"$logs/$triple.status"' EXIT
+      "leg_${triple//-/_}"
+    ) >"$logs/$triple.log" 2>&1 &
+  done
+  wait
+  for triple in "${library_legs[@]}"; do
+    if [ "$(cat "$logs/$triple.status" 2>/dev/null)" = 0 ]; then
+      grep -E "^(SKIP: |-- $triple leg: )" "$logs/$triple.log" || true
+    else
+      echo "FAIL: library leg $triple; its output ($logs/$triple.log):" >&2
+      cat "$logs/$triple.log" >&2
+      failed+=" $triple"
+    fi
+  done
+  echo "-- cross-library leg: $((SECONDS - started)) s"
+  if [ -n "$failed" ]; then
+    echo "FAIL: library legs:$failed" >&2
+    exit 1
+  fi
+}
 
 leg_fuzz() {
   needs fuzz "$preset_packages clang libclang-rt-14-dev" \

@@ -222,11 +222,12 @@ TEST(CallFidelity, FloatArgumentAndResultAreSinglePrecisionBitForBit) {
     args[0] = from_bits<float>(pattern);
     const float result = zarnik::invoke<float>(
         args, reinterpret_cast<function_address>(&identity), 1);
-    // Exact, but where floats pass through x87 registers: a signalling NaN
-    // may be quieted on its way in, and is on its way back.
-    EXPECT_TRUE(platform_rules::x87_copied_float(pattern, identity_received))
+    // Exact, but where floats pass through the registers of an FPU that
+    // quiets signalling NaNs: a signalling NaN may be quieted on its way in,
+    // and is on its way back.
+    EXPECT_TRUE(platform_rules::copied_float(pattern, identity_received))
         << std::hex << identity_received;
-    EXPECT_EQ(bits_of(result), platform_rules::x87_returned_float(pattern));
+    EXPECT_EQ(bits_of(result), platform_rules::returned_float(pattern));
   }
 }
 

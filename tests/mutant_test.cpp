@@ -94,8 +94,9 @@ TEST(MutantValue, FloatRoundTripsBitForBit) {
   slot s;
   for (std::uint32_t bits : patterns) {
     s = float_from(bits);
-    // Exact, but where a float result comes back in an x87 register.
-    EXPECT_EQ(bits_of(read_float(s)), platform_rules::x87_returned_float(bits))
+    // Exact, but where a float result comes back in a register of an FPU
+    // that quiets signalling NaNs.
+    EXPECT_EQ(bits_of(read_float(s)), platform_rules::returned_float(bits))
         << std::hex << bits;
   }
 }
@@ -287,7 +288,11 @@ static_assert(!std::is_constructible_v<slot, std::string>, "too large");
 static_assert(!std::is_assignable_v<slot&, std::string>, "too large");
 static_assert(!std::is_constructible_v<slot, const char (&)[6]>, "array");
 static_assert(!std::is_assignable_v<slot&, const char (&)[6]>, "array");
-static_assert(!std::is_convertible_v<long double, slot>, "too large");
+// long double is wider than 8 bytes on most targets, but as wide as double
+// on some (32-bit ARM, 32-bit MIPS, PA-RISC): held exactly where it fits.
+static_assert(std::is_convertible_v<long double, slot> ==
+                  (sizeof(long double) <= 8 && alignof(long double) <= 8),
+              "long double is held exactly where it fits");
 static_assert(!std::is_constructible_v<slot, slot&>, "not copyable");
 
 // Beside an overload for a type a slot cannot hold, a call is not ambiguous.

@@ -1,13 +1,17 @@
-// What a platform does to a float where its calling convention cannot keep
-// every float bit for bit. The tests check exactly this rule on such a
-// platform and exact bits everywhere else.
+// What a platform does that changes a value or an outcome the tests would
+// otherwise check as the same everywhere. Each rule is named by what the
+// platform does; the tests check exactly that rule where it holds, and the
+// plain outcome everywhere else.
 #ifndef ZARNIK_TESTS_PLATFORM_RULES_HPP
 #define ZARNIK_TESTS_PLATFORM_RULES_HPP
 
 #include <cstdint>
+#include <cstring>
 
 namespace platform_rules {
 
+// The quiet bit of a float NaN as IEEE 754-2008 places it (the highest
+// fraction bit set: quiet), which both FPUs below follow.
 inline constexpr std::uint32_t float_quiet_bit = 0x00400000u;
 
 constexpr bool is_signalling_nan(std::uint32_t bits) {
@@ -15,32 +19,74 @@ constexpr bool is_signalling_nan(std::uint32_t bits) {
          (bits & float_quiet_bit) == 0;
 }
 
-// 32-bit x86 (System V i386, and Windows x86 alike) returns a float in the
-// x87 register st(0), and may copy a float through the x87 registers
-// wherever the compiler chooses, passing arguments on the stack included.
-// Loading a signalling NaN into an x87 register quiets it: the quiet bit
-// is set, sign and payload are kept. Every other float, quiet NaNs and
-// denormals included, passes exactly: the register's extended format holds
-// every float.
-#if defined(__i386__) || defined(_M_IX86)
-inline constexpr bool floats_pass_through_x87 = true;
+// The FPU quiets a signalling NaN it loads, and a float result comes back
+// in an FPU register. 32-bit x86 (System V i386, and Windows x86 alike)
+// returns a float in the x87 register st(0); m68k with a 68881-family FPU
+// returns it in fp0. Either FPU holds it in its extended format, and
+// loading a signalling NaN there sets its quiet bit, sign and payload
+// kept; every other float, quiet NaNs and denormals included, passes
+// exactly. The compiler may also copy a float through those registers
+// wherever it chooses, passing arguments on the stack included.
+#if defined(__i386__) || defined(_M_IX86) || \
+    (defined(__m68k__) && defined(__HAVE_68881__))
+inline constexpr bool fpu_quiets_loaded_signalling_nan = true;
 #else
-inline constexpr bool floats_pass_through_x87 = false;
+inline constexpr bool fpu_quiets_loaded_signalling_nan = false;
 #endif
 
 // The bits of a float that a called function returned with bits `sent`.
-constexpr std::uint32_t x87_returned_float(std::uint32_t sent) {
-  return floats_pass_through_x87 && is_signalling_nan(sent)
+constexpr std::uint32_t returned_float(std::uint32_t sent) {
+  return fpu_quiets_loaded_signalling_nan && is_signalling_nan(sent)
              ? sent | float_quiet_bit
              : sent;
 }
 
 // Whether a float copied with bits `sent` (stored, read, passed as an
 // argument) may have arrived as `got`: exactly, or, where the copy may go
-// through x87, as the quieted signalling NaN.
-constexpr bool x87_copied_float(std::uint32_t sent, std::uint32_t got) {
-  return got == sent || (floats_pass_through_x87 && is_signalling_nan(sent) &&
-                         got == (sent | float_quiet_bit));
+// through such an FPU register, as the quieted signalling NaN.
+constexpr bool copied_float(std::uint32_t sent, std::uint32_t got) {
+  return got == sent ||
+         (fpu_quiets_loaded_signalling_nan && is_signalling_nan(sent) &&
+          got == (sent | float_quiet_bit));
+}
+
+// Executables export their weak template instances in .dynsym. MIPS code
+// (-mabicalls, position-independent executables included) takes every
+// global symbol's address through the GOT, and each symbol in the GOT's
+// global part is a dynamic symbol: an executable lists, among others, each
+// zarnik::mutant<N, A>::destroy<T> whose address it uses, and a plugin
+// loaded later binds its own uses of that instance to the executable's.
+// Elsewhere an executable exports only what a shared library it links
+// against refers to.
+#if defined(__mips__)
+inline constexpr bool executables_export_template_instances = true;
+#else
+inline constexpr bool executables_export_template_instances = false;
+#endif
+
+// A function's address is that of its descriptor, not of its code. On
+// 64-bit POWER with the ELFv1 ABI a function pointer points to a
+// descriptor in .opd (the code's entry address, the TOC pointer, an
+// environment word); the linker folds identical code, but each function
+// keeps a descriptor of its own, so folded functions still differ in
+// address. Elsewhere the address is the code's entry.
+#if defined(__powerpc64__) && (!defined(_CALL_ELF) || _CALL_ELF == 1)
+inline constexpr bool function_address_is_a_descriptor = true;
+#else
+inline constexpr bool function_address_is_a_descriptor = false;
+#endif
+
+// Where the code of the function at `function` begins.
+template <class F>
+std::uintptr_t code_address(F* function) {
+  static_assert(sizeof function == sizeof(std::uintptr_t));
+  std::uintptr_t address;
+  std::memcpy(&address, &function, sizeof address);
+  if constexpr (function_address_is_a_descriptor) {
+    std::memcpy(&address, reinterpret_cast<const void*>(address),
+                sizeof address);
+  }
+  return address;
 }
 
 }  // namespace platform_rules

@@ -2,12 +2,13 @@
 // folds identical code. Built once per linker mode.
 #include <gtest/gtest.h>
 
+#include "platform_rules.hpp"
 #include "tag_folding_store.hpp"
 
 namespace {
 
-// Two identical empty functions: under identical-code folding they share an
-// address, which shows that folding really was on for this build.
+// Two identical empty functions: under identical-code folding they share
+// their code, which shows that folding really was on for this build.
 template <class T>
 void empty_body() {}
 
@@ -30,7 +31,8 @@ TEST(TagFolding, SystemTypesKeepDistinctTags) {
 
 TEST(TagFolding, LinkerModeIsTheOneThisBuildAsksFor) {
   const bool folded =
-      volatile_read(&empty_body<int>) == volatile_read(&empty_body<float>);
+      platform_rules::code_address(volatile_read(&empty_body<int>)) ==
+      platform_rules::code_address(volatile_read(&empty_body<float>));
 #ifdef ZARNIK_EXPECT_FOLDING
   EXPECT_TRUE(folded) << "identical code was not folded: the test is vacuous";
 #else

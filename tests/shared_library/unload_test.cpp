@@ -10,6 +10,8 @@
 
 #include <zarnik/mutant.hpp>
 
+#include "../platform_rules.hpp"
+
 namespace {
 
 struct plugin_case {
@@ -41,10 +43,13 @@ TEST_P(Unload, PluginUsingMutantIsGoneAfterDlclose) {
   // The slot outlives the plugin that fills it.
   zarnik::mutant<8, 8> slot;
   EXPECT_TRUE(fill(&slot));
-  // This program exports no destroy<T>, so the plugin used its own: the
-  // int it stored is not the program's int (a documented limit).
+  // Where executables do not export their template instances, this one
+  // exports no destroy<T>, so the plugin used its own: the int it stored
+  // is not the program's int (a documented limit). Where they do, the
+  // plugin bound to the program's destroy<int>, and the tags agree.
   EXPECT_TRUE(slot.has_value());
-  EXPECT_FALSE(slot.is<int>());
+  EXPECT_EQ(slot.is<int>(),
+            platform_rules::executables_export_template_instances);
   // The plugin's hook ends its value while the plugin is still there; the
   // emptied slot then refers to nothing of the plugin's.
   slot.reset();
