@@ -34,7 +34,8 @@ constexpr const char* usage_text =
     "  2  an argument's value could not be read; no call was made\n"
     "  3  the program failed (standard output lost, out of memory)\n"
     "\n"
-    "Full documentation: man call-user32\n";
+    "Full documentation: man call-user32 (Linux), or docs/dialogue.md in\n"
+    "zarnik's source tree.\n";
 
 // Answers a sole --help or --version argument on std::cout; false for any
 // other command line, which the dialogue ignores.
