@@ -3,24 +3,11 @@
 # define all three entry points: each entry point is to hold its whole tree,
 # so that a call walks it without a call per level.
 #   cmake -DNM=<nm> -DLIBRARY=<lib.a> -P check_whole_tree.cmake
-execute_process(COMMAND "${NM}" -C "${LIBRARY}" OUTPUT_VARIABLE listing
-                RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
-endif()
-string(REPLACE "\n" ";" lines "${listing}")
+include("${CMAKE_CURRENT_LIST_DIR}/nm_symbols.cmake")
+zarnik_nm_symbols("${LIBRARY}" defined used)
 set(nodes "")
 set(entry_points "")
-foreach(line IN LISTS lines)
-  # nm lines: [value] type name; U, w and v are symbols the file only uses.
-  if(NOT line MATCHES "^[0-9a-fA-F]* *([A-Za-z]) (.*)$")
-    continue()
-  endif()
-  set(type "${CMAKE_MATCH_1}")
-  set(name "${CMAKE_MATCH_2}")
-  if(type MATCHES "^[Uwv]$")
-    continue()
-  endif()
+foreach(name IN LISTS defined)
   if(name MATCHES "zarnik::invoke<(int|float|char\\*)>\\(")
     list(APPEND entry_points "${CMAKE_MATCH_1}")
   elseif(name MATCHES "zarnik::caller<.*>::(call\\(|bind<|descend<)"
