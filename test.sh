@@ -18,8 +18,8 @@ ci=${CI:-false}
 preset=dev
 [ "$ci" = true ] && preset=ci
 
-all_legs=(native docs sanitizers makefiles windows windows-x86 packages
-  windows-package
+all_legs=(native docs sanitizers makefiles windows windows-clang windows-x86
+  packages windows-package
   i686-linux-gnu aarch64-linux-gnu s390x-linux-gnu
   arm-linux-gnueabihf m68k-linux-gnu mips64el-linux-gnuabi64 cross-library
   fuzz static-analysis format)
@@ -179,6 +179,18 @@ leg_windows() {
   local e2e="$root/build/$preset/bin/dialogue_e2e_test"
   [ -x "$e2e" ] || build_preset "$preset"
   tests/windows/leg.sh "$e2e"
+}
+
+# The same Windows suite built as LLVM's MinGW environments build it: clang
+# and lld, every program linked with identical code folded (--icf=all).
+leg_windows_clang() {
+  needs windows-clang "cmake ninja-build clang lld g++-mingw-w64-x86-64 wine64 xvfb xdotool imagemagick" \
+    cmake ninja clang++ ld.lld lld-link x86_64-w64-mingw32-g++-posix \
+    /usr/lib/wine/wine64 Xvfb xdotool import identify iconv script || return 0
+  echo "== windows-clang: clang and lld with --icf=all, every test under Wine"
+  local e2e="$root/build/$preset/bin/dialogue_e2e_test"
+  [ -x "$e2e" ] || build_preset "$preset"
+  tests/windows/leg.sh --preset clang-mingw "$e2e"
 }
 
 # 32-bit Windows: the dialogue must refuse to configure (user32.dll's

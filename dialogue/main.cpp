@@ -8,6 +8,7 @@
 #include <zarnik/version.hpp>
 
 #include "call_dialogue.hpp"
+#include "console_hint.hpp"
 #include "output_watch.hpp"
 
 namespace {
@@ -26,6 +27,8 @@ constexpr const char* usage_text =
     "type word ends the list. At most the first four arguments are passed;\n"
     "the result is discarded. The dialogue is written in Shift-JIS (code\n"
     "page 932): on a UTF-8 terminal, run `luit -encoding SJIS call-user32`.\n"
+    "On Windows, a console using another code page gets a line on standard\n"
+    "error before the first prompt, saying to run \"chcp 932\" first.\n"
     "Other command-line arguments are ignored.\n"
     "\n"
     "Exit status:\n"
@@ -76,7 +79,11 @@ int main(int argc, char** argv) {
   std::streambuf* const standard_output = std::cout.rdbuf();
   output_watch watch(*standard_output);
   std::cout.rdbuf(&watch);
-  int status = answered_option(argc, argv) ? 0 : run_dialogue();
+  int status = 0;
+  if (!answered_option(argc, argv)) {
+    write_console_hint();
+    status = run_dialogue();
+  }
   std::cout.rdbuf(standard_output);
 
   // Whatever the C stream may still hold; every end-of-line has already

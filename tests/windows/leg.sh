@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
-# The Windows leg: builds the mingw preset and runs all its tests under Wine,
+# A Windows leg: builds a Windows preset and runs all its tests under Wine,
 # inside one Xvfb display and one wineserver kept alive for the whole run.
 #
-# leg.sh [native dialogue_e2e_test]
-# With the native end-to-end harness given, its dialogue table also runs
-# against the Windows program.
+# leg.sh [--preset <preset>] [native dialogue_e2e_test]
+# The preset is mingw (g++ and GNU ld) unless named, such as clang-mingw
+# (clang and lld, identical code folded). With the native end-to-end
+# harness given, its dialogue table also runs against the Windows program.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
+preset=mingw
+if [ "${1:-}" = --preset ]; then
+  preset=${2:?leg.sh: --preset needs a preset name}
+  shift 2
+fi
 e2e=${1:-}
-build=$PWD/build/mingw
+build=$PWD/build/$preset
+# The leg's name in ./test.sh.
+case $preset in
+  mingw) leg=windows ;;
+  clang-mingw) leg=windows-clang ;;
+  *) leg=$preset ;;
+esac
 export WINEPREFIX=$build/wine WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 # shellcheck source=wine_session.sh
@@ -19,17 +31,17 @@ t0=$SECONDS
 wine_session_start "$build"
 t1=$SECONDS
 
-configure=(cmake --preset mingw)
+configure=(cmake --preset "$preset")
 [ -n "$e2e" ] && configure+=("-DZARNIK_DIALOGUE_E2E_TEST=$e2e")
 "${configure[@]}"
-cmake --build --preset mingw
+cmake --build --preset "$preset"
 t2=$SECONDS
 shot=$build/tests/windows/message_box.png
 rm -f "$shot"
-ctest --preset mingw
+ctest --preset "$preset"
 t3=$SECONDS
 
-echo "-- windows leg: Xvfb and Wine start $((t1 - t0)) s," \
+echo "-- $leg leg: Xvfb and Wine start $((t1 - t0)) s," \
   "configure and build $((t2 - t1)) s, tests under Wine $((t3 - t2)) s"
 [ -f "$shot" ] && echo "-- message box screenshot: $shot"
 exit 0
