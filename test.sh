@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
-# Builds and runs the project's tests, leg by leg.
+# Builds and runs the project's tests, leg by leg; ./test.sh --help says how.
 #
-#   ./test.sh            every leg, in order
-#   ./test.sh LEG...     only the named legs
-#   ./test.sh --list     the legs' names
-#
-# The cross-library leg runs the library legs (one per target in
-# library_legs) side by side; each of them also runs alone by its name.
+# Each leg runs in a subshell of its own: its first failing command ends
+# that leg, and the run goes on with the next. The run ends with a table of
+# the legs (passed, failed or skipped, and the time each took) and the line
+# "legs: N passed, N failed, N skipped"; its exit status is 1 when a leg
+# failed.
 #
 # A leg whose tools are missing is skipped with one line naming the Debian
-# packages to install (tools/install-prerequisites.sh installs them all);
-# with CI=true it fails the run instead.
+# packages to install and the command that installs them
+# (tools/install-prerequisites.sh LEG); with CI=true it fails instead.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -41,12 +40,15 @@ needs() {
 }
 
 # unavailable <leg> <packages> <why>: skips the leg, or fails under CI=true.
+# The leg's name goes to the run's list of skipped legs.
 unavailable() {
+  local install="tools/install-prerequisites.sh $1"
   if [ "$ci" = true ]; then
-    echo "FAIL: leg '$1' cannot run here; install: $2 ($3)" >&2
+    echo "FAIL: leg '$1' cannot run here; install: $2 ($3): $install" >&2
     exit 1
   fi
-  echo "SKIP: leg '$1' needs: $2 ($3)"
+  echo "SKIP: leg '$1' needs: $2 ($3); to install them: $install"
+  [ -z "${skipped_file:-}" ] || echo "$1" >>"$skipped_file"
   return 1
 }
 
@@ -347,10 +349,46 @@ leg_format() {
     xargs -0 clang-format --dry-run -Werror
 }
 
-if [ "${1:-}" = --list ]; then
-  printf '%s\n' "${all_legs[@]}"
-  exit 0
-fi
+usage() {
+  cat <<EOF
+Usage: ./test.sh [LEG...]
+       ./test.sh --list
+       ./test.sh --help
+
+Builds and runs the tests, leg by leg: every leg in order, or only the
+named ones. Each leg runs on its own: one that fails ends at its first
+failing command and the run goes on with the next. The run ends with a
+table of the legs, passed, failed or skipped, with their times, and the
+line "legs: N passed, N failed, N skipped"; its exit status is 1 when a
+leg failed, 2 for an unknown leg.
+
+A leg whose tools are missing is skipped, with a line naming the packages
+and the command that installs them (tools/install-prerequisites.sh LEG);
+under CI=true it fails instead.
+
+  --list   the legs' names, in the order they run
+  --help   this text
+
+Environment: CI=true (the ci preset; missing tools fail the leg),
+ZARNIK_CROSS_LIBRARY_JOBS (library legs side by side, 3 by default).
+The legs: docs/testing.md.
+EOF
+}
+
+case ${1:-} in
+  --list)
+    printf '%s\n' "${all_legs[@]}"
+    exit 0
+    ;;
+  --help | -h)
+    usage
+    exit 0
+    ;;
+  -*)
+    echo "unknown option '$1'; ./test.sh --help says how to run it" >&2
+    exit 2
+    ;;
+esac
 run=("$@")
 [ ${#run[@]} -eq 0 ] && run=("${all_legs[@]}")
 for leg in "${run[@]}"; do
@@ -359,7 +397,45 @@ for leg in "${run[@]}"; do
     exit 2
   fi
 done
+
+# Each leg in a subshell with errexit on (outside any || list, where bash
+# would ignore it); its status and the legs it skipped are recorded.
+skipped_file=$(mktemp "${TMPDIR:-/tmp}/zarnik-skipped.XXXXXX")
+trap 'rm -f "$skipped_file"' EXIT
+statuses=() times=() notes=()
+passed=0 failed=0 skipped=0
 for leg in "${run[@]}"; do
-  "leg_${leg//-/_}"
+  : >"$skipped_file"
+  started=$SECONDS
+  set +e
+  (
+    set -e
+    "leg_${leg//-/_}"
+  )
+  status=$?
+  set -e
+  times+=("$((SECONDS - started)) s")
+  skips=$(wc -l <"$skipped_file")
+  if [ "$status" != 0 ]; then
+    statuses+=(failed) notes+=("exit status $status")
+    failed=$((failed + 1))
+  elif [ "$skips" -gt 0 ]; then
+    statuses+=(skipped)
+    note="install: tools/install-prerequisites.sh $leg"
+    [ "$leg" != cross-library ] ||
+      note="$skips of ${#library_legs[@]} library legs skipped; $note"
+    notes+=("$note")
+    skipped=$((skipped + 1))
+  else
+    statuses+=(passed) notes+=("")
+    passed=$((passed + 1))
+  fi
 done
-echo "== legs done: ${run[*]}"
+
+echo "== legs"
+for i in "${!run[@]}"; do
+  printf '%-24s %-8s %7s  %s\n' "${run[$i]}" "${statuses[$i]}" \
+    "${times[$i]}" "${notes[$i]}" | sed 's/ *$//'
+done
+echo "legs: $passed passed, $failed failed, $skipped skipped"
+[ "$failed" = 0 ]
