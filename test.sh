@@ -84,6 +84,17 @@ leg_native() {
   "$prefix/consumer-build/consumer_compiled" &&
     echo "consumer_compiled: call through the installed zarnik::compiled arrived"
 
+  echo "== find_package names a component it lacks"
+  component_refused "$prefix" compild \
+    "zarnik has no component 'compild'; its components: compiled"
+  cmake -S . -B "$prefix/header-only-build" -G Ninja \
+    -DZARNIK_BUILD_COMPILED=OFF -DZARNIK_BUILD_PROGRAMS=OFF \
+    -DZARNIK_BUILD_TESTS=OFF -DZARNIK_BUILD_BENCHMARKS=OFF --log-level=WARNING
+  cmake --install "$prefix/header-only-build" --prefix "$prefix/header-only" \
+    >/dev/null
+  component_refused "$prefix/header-only" compiled \
+    "this zarnik has no component 'compiled': it was built with ZARNIK_BUILD_COMPILED=OFF"
+
   echo "== a parent project using add_subdirectory installs nothing of zarnik's"
   cmake -S tests/subproject -B "$prefix/parent-build" -G Ninja \
     -DZARNIK_SOURCE_DIR="$root" --log-level=WARNING
@@ -101,6 +112,23 @@ leg_native() {
   echo "== the examples, each copied out and built against the installed package"
   build_examples "$prefix"
   rm -rf "$prefix"
+}
+
+# The consumer asking the package in <prefix> for <component> must fail to
+# configure, saying <message>.
+component_refused() { # component_refused <prefix> <component> <message>
+  local log=$1/consumer-$2.log
+  if cmake -S tests/consumer -B "$1/consumer-$2" -G Ninja \
+    -DCMAKE_PREFIX_PATH="$1" -DZARNIK_CONSUMER_COMPONENTS="$2" >"$log" 2>&1; then
+    echo "FAIL: find_package(zarnik COMPONENTS $2) succeeded in $1" >&2
+    exit 1
+  fi
+  tr -s ' \n' '  ' <"$log" | grep -qF "$3" || {
+    cat "$log" >&2
+    echo "FAIL: find_package(zarnik COMPONENTS $2) failed without saying: $3" >&2
+    exit 1
+  }
+  echo "consumer asking for $2: refused, \"$3\""
 }
 
 # Builds and runs each project of examples/ from a copy, as a user would,
@@ -208,10 +236,10 @@ leg_windows_x86() {
 
 # The release packages, each unpacked on its own away from the build tree.
 leg_packages() {
-  needs packages "$preset_packages dpkg-dev lintian file pkg-config groff" \
-    "${preset_tools[@]}" cpack dpkg-deb \
-    dpkg-shlibdeps dpkg-parsechangelog lintian file pkg-config iconv readelf \
-    gzip groff || return 0
+  needs packages \
+    "$preset_packages dpkg-dev lintian file pkg-config groff python3" \
+    "${preset_tools[@]}" cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog \
+    lintian file pkg-config iconv readelf gzip groff python3 || return 0
   echo "== packages: the Linux .tar.gz and .deb files, unpacked and used"
   # Built as shipped: dev's debug information would stay in the static
   # library, which the checks refuse.
@@ -233,8 +261,8 @@ leg_packages() {
 }
 
 leg_windows_package() {
-  needs windows-package "$windows_packages unzip" "${windows_tools[@]}" \
-    unzip cpack || return 0
+  needs windows-package "$windows_packages unzip python3" \
+    "${windows_tools[@]}" unzip python3 cpack || return 0
   echo "== packages: the Windows .zip, unpacked, its programs under Wine"
   build_preset mingw
   rm -rf build/mingw/packages
