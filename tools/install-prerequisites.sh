@@ -39,8 +39,8 @@ add_set makefiles make g++-mingw-w64-x86-64
 add_set windows $windows
 add_set windows-clang clang lld $windows
 add_set windows-x86 g++-mingw-w64-i686
-add_set packages dpkg-dev lintian file groff man-db pkg-config
-add_set windows-package $windows unzip
+add_set packages dpkg-dev lintian file groff man-db pkg-config python3
+add_set windows-package $windows unzip python3
 for triple in "${full_legs[@]}" "${library_legs[@]}"; do
   add_set "$triple" $cross "g++-$triple"
 done
