@@ -7,6 +7,9 @@
 # "legs: N passed, N failed, N skipped"; its exit status is 1 when a leg
 # failed.
 #
+# The cross-library leg runs the library legs (one per target in
+# library_legs) side by side; each of them also runs alone by its name.
+#
 # A leg whose tools are missing is skipped with one line naming the Debian
 # packages to install and the command that installs them
 # (tools/install-prerequisites.sh LEG); with CI=true it fails instead.
@@ -396,6 +399,10 @@ under CI=true it fails instead.
 
   --list   the legs' names, in the order they run
   --help   this text
+
+The cross-library leg runs these library legs side by side; each also
+runs alone by its name:
+$(echo "${library_legs[*]}" | fold -s -w 70 | sed 's/ *$//; s/^/  /')
 
 Environment: CI=true (the ci preset; missing tools fail the leg),
 ZARNIK_CROSS_LIBRARY_JOBS (library legs side by side, 3 by default).
