@@ -21,10 +21,10 @@ add_set() { # add_set <name> <package>...
   sets[$1]="${*:2}"
 }
 
-windows="g++-mingw-w64-x86-64 wine64 xvfb xauth xdotool x11-apps imagemagick
-  fonts-wine libxrender1 libxrandr2"
+windows=(g++-mingw-w64-x86-64 wine64 xvfb xauth xdotool x11-apps imagemagick
+  fonts-wine libxrender1 libxrandr2)
 # lld: the tag folding test links with it too when it is installed.
-cross="qemu-user lld"
+cross=(qemu-user lld)
 full_legs=(i686-linux-gnu aarch64-linux-gnu s390x-linux-gnu
   arm-linux-gnueabihf m68k-linux-gnu mips64el-linux-gnuabi64)
 library_legs=(arm-linux-gnueabi riscv64-linux-gnu powerpc64le-linux-gnu
@@ -36,15 +36,15 @@ add_set native cmake ninja-build make g++ googletest libgtest-dev pkg-config \
 add_set docs python3 g++
 add_set sanitizers clang lld libclang-rt-14-dev
 add_set makefiles make g++-mingw-w64-x86-64
-add_set windows $windows
-add_set windows-clang clang lld $windows
+add_set windows "${windows[@]}"
+add_set windows-clang clang lld "${windows[@]}"
 add_set windows-x86 g++-mingw-w64-i686
 add_set packages dpkg-dev lintian file groff man-db pkg-config python3
-add_set windows-package $windows unzip python3
+add_set windows-package "${windows[@]}" unzip python3
 for triple in "${full_legs[@]}" "${library_legs[@]}"; do
-  add_set "$triple" $cross "g++-$triple"
+  add_set "$triple" "${cross[@]}" "g++-$triple"
 done
-add_set cross-library $cross "${library_legs[@]/#/g++-}"
+add_set cross-library "${cross[@]}" "${library_legs[@]/#/g++-}"
 add_set fuzz clang lld libclang-rt-14-dev
 add_set static-analysis clang-tidy cppcheck
 add_set format clang-format
@@ -101,8 +101,7 @@ done
 
 if [ "$mode" = sets ]; then
   for name in "${sets_order[@]}"; do
-    # shellcheck disable=SC2086 # the packages are words
-    printf '%-24s %s\n' "$name" "$(echo ${sets[$name]})"
+    printf '%-24s %s\n' "$name" "${sets[$name]}"
   done
   exit 0
 fi
@@ -151,7 +150,6 @@ mapfile -t installs < <(sed -n \
   <<<"$simulated")
 echo "sets: ${chosen[*]}"
 echo "packages named (${#packages[@]}):"
-# shellcheck disable=SC2086 # one line, wrapped
 echo "  ${packages[*]}" | fold -s -w 76 | sed 's/ *$//; 2,$s/^/  /'
 if [ ${#installs[@]} -eq 0 ]; then
   echo "nothing to install: every one of them is installed"
