@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Builds and runs the project's tests, leg by leg.
+# Builds and runs the project's tests, leg by leg; ./test.sh --help says how.
 #
-#   ./test.sh            every leg, in order
-#   ./test.sh LEG...     only the named legs
-#   ./test.sh --list     the legs' names
+# Each leg runs in a subshell of its own: its first failing command ends
+# that leg, and the run goes on with the next. The run ends with a table of
+# the legs (passed, failed or skipped, and the time each took) and the line
+# "legs: N passed, N failed, N skipped"; its exit status is 1 when a leg
+# failed.
 #
 # The cross-library leg runs the library legs (one per target in
 # library_legs) side by side; each of them also runs alone by its name.
 #
 # A leg whose tools are missing is skipped with one line naming the Debian
-# packages to install (tools/install-prerequisites.sh installs them all);
-# with CI=true it fails the run instead.
+# packages to install and the command that installs them
+# (tools/install-prerequisites.sh LEG); with CI=true it fails instead.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -41,12 +43,15 @@ needs() {
 }
 
 # unavailable <leg> <packages> <why>: skips the leg, or fails under CI=true.
+# The leg's name goes to the run's list of skipped legs.
 unavailable() {
+  local install="tools/install-prerequisites.sh $1"
   if [ "$ci" = true ]; then
-    echo "FAIL: leg '$1' cannot run here; install: $2 ($3)" >&2
+    echo "FAIL: leg '$1' cannot run here; install: $2 ($3): $install" >&2
     exit 1
   fi
-  echo "SKIP: leg '$1' needs: $2 ($3)"
+  echo "SKIP: leg '$1' needs: $2 ($3); to install them: $install"
+  [ -z "${skipped_file:-}" ] || echo "$1" >>"$skipped_file"
   return 1
 }
 
@@ -82,6 +87,17 @@ leg_native() {
   "$prefix/consumer-build/consumer_compiled" &&
     echo "consumer_compiled: call through the installed zarnik::compiled arrived"
 
+  echo "== find_package names a component it lacks"
+  component_refused "$prefix" compild \
+    "zarnik has no component 'compild'; its components: compiled"
+  cmake -S . -B "$prefix/header-only-build" -G Ninja \
+    -DZARNIK_BUILD_COMPILED=OFF -DZARNIK_BUILD_PROGRAMS=OFF \
+    -DZARNIK_BUILD_TESTS=OFF -DZARNIK_BUILD_BENCHMARKS=OFF --log-level=WARNING
+  cmake --install "$prefix/header-only-build" --prefix "$prefix/header-only" \
+    >/dev/null
+  component_refused "$prefix/header-only" compiled \
+    "this zarnik has no component 'compiled': it was built with ZARNIK_BUILD_COMPILED=OFF"
+
   echo "== a parent project using add_subdirectory installs nothing of zarnik's"
   cmake -S tests/subproject -B "$prefix/parent-build" -G Ninja \
     -DZARNIK_SOURCE_DIR="$root" --log-level=WARNING
@@ -99,6 +115,23 @@ leg_native() {
   echo "== the examples, each copied out and built against the installed package"
   build_examples "$prefix"
   rm -rf "$prefix"
+}
+
+# The consumer asking the package in <prefix> for <component> must fail to
+# configure, saying <message>.
+component_refused() { # component_refused <prefix> <component> <message>
+  local log=$1/consumer-$2.log
+  if cmake -S tests/consumer -B "$1/consumer-$2" -G Ninja \
+    -DCMAKE_PREFIX_PATH="$1" -DZARNIK_CONSUMER_COMPONENTS="$2" >"$log" 2>&1; then
+    echo "FAIL: find_package(zarnik COMPONENTS $2) succeeded in $1" >&2
+    exit 1
+  fi
+  tr -s ' \n' '  ' <"$log" | grep -qF "$3" || {
+    cat "$log" >&2
+    echo "FAIL: find_package(zarnik COMPONENTS $2) failed without saying: $3" >&2
+    exit 1
+  }
+  echo "consumer asking for $2: refused, \"$3\""
 }
 
 # Builds and runs each project of examples/ from a copy, as a user would,
@@ -218,10 +251,10 @@ leg_windows_x86() {
 
 # The release packages, each unpacked on its own away from the build tree.
 leg_packages() {
-  needs packages "$preset_packages dpkg-dev lintian file pkg-config groff" \
-    "${preset_tools[@]}" cpack dpkg-deb \
-    dpkg-shlibdeps dpkg-parsechangelog lintian file pkg-config iconv readelf \
-    gzip groff || return 0
+  needs packages \
+    "$preset_packages dpkg-dev lintian file pkg-config groff python3" \
+    "${preset_tools[@]}" cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog \
+    lintian file pkg-config iconv readelf gzip groff python3 || return 0
   echo "== packages: the Linux .tar.gz and .deb files, unpacked and used"
   # Built as shipped: dev's debug information would stay in the static
   # library, which the checks refuse.
@@ -243,8 +276,8 @@ leg_packages() {
 }
 
 leg_windows_package() {
-  needs windows-package "$windows_packages unzip" "${windows_tools[@]}" \
-    unzip cpack || return 0
+  needs windows-package "$windows_packages unzip python3" \
+    "${windows_tools[@]}" unzip python3 cpack || return 0
   echo "== packages: the Windows .zip, unpacked, its programs under Wine"
   build_preset mingw
   rm -rf build/mingw/packages
@@ -359,10 +392,50 @@ leg_format() {
     xargs -0 clang-format --dry-run -Werror
 }
 
-if [ "${1:-}" = --list ]; then
-  printf '%s\n' "${all_legs[@]}"
-  exit 0
-fi
+usage() {
+  cat <<EOF
+Usage: ./test.sh [LEG...]
+       ./test.sh --list
+       ./test.sh --help
+
+Builds and runs the tests, leg by leg: every leg in order, or only the
+named ones. Each leg runs on its own: one that fails ends at its first
+failing command and the run goes on with the next. The run ends with a
+table of the legs, passed, failed or skipped, with their times, and the
+line "legs: N passed, N failed, N skipped"; its exit status is 1 when a
+leg failed, 2 for an unknown leg.
+
+A leg whose tools are missing is skipped, with a line naming the packages
+and the command that installs them (tools/install-prerequisites.sh LEG);
+under CI=true it fails instead.
+
+  --list   the legs' names, in the order they run
+  --help   this text
+
+The cross-library leg runs these library legs side by side; each also
+runs alone by its name:
+$(echo "${library_legs[*]}" | fold -s -w 70 | sed 's/ *$//; s/^/  /')
+
+Environment: CI=true (the ci preset; missing tools fail the leg),
+ZARNIK_CROSS_LIBRARY_JOBS (library legs side by side, 3 by default).
+The legs: docs/testing.md.
+EOF
+}
+
+case ${1:-} in
+  --list)
+    printf '%s\n' "${all_legs[@]}"
+    exit 0
+    ;;
+  --help | -h)
+    usage
+    exit 0
+    ;;
+  -*)
+    echo "unknown option '$1'; ./test.sh --help says how to run it" >&2
+    exit 2
+    ;;
+esac
 run=("$@")
 [ ${#run[@]} -eq 0 ] && run=("${all_legs[@]}")
 for leg in "${run[@]}"; do
@@ -371,7 +444,45 @@ for leg in "${run[@]}"; do
     exit 2
   fi
 done
+
+# Each leg in a subshell with errexit on (outside any || list, where bash
+# would ignore it); its status and the legs it skipped are recorded.
+skipped_file=$(mktemp "${TMPDIR:-/tmp}/zarnik-skipped.XXXXXX")
+trap 'rm -f "$skipped_file"' EXIT
+statuses=() times=() notes=()
+passed=0 failed=0 skipped=0
 for leg in "${run[@]}"; do
-  "leg_${leg//-/_}"
+  : >"$skipped_file"
+  started=$SECONDS
+  set +e
+  (
+    set -e
+    "leg_${leg//-/_}"
+  )
+  status=$?
+  set -e
+  times+=("$((SECONDS - started)) s")
+  skips=$(wc -l <"$skipped_file")
+  if [ "$status" != 0 ]; then
+    statuses+=(failed) notes+=("exit status $status")
+    failed=$((failed + 1))
+  elif [ "$skips" -gt 0 ]; then
+    statuses+=(skipped)
+    note="install: tools/install-prerequisites.sh $leg"
+    [ "$leg" != cross-library ] ||
+      note="$skips of ${#library_legs[@]} library legs skipped; $note"
+    notes+=("$note")
+    skipped=$((skipped + 1))
+  else
+    statuses+=(passed) notes+=("")
+    passed=$((passed + 1))
+  fi
 done
-echo "== legs done: ${run[*]}"
+
+echo "== legs"
+for i in "${!run[@]}"; do
+  printf '%-24s %-8s %7s  %s\n' "${run[$i]}" "${statuses[$i]}" \
+    "${times[$i]}" "${notes[$i]}" | sed 's/ *$//'
+done
+echo "legs: $passed passed, $failed failed, $skipped skipped"
+[ "$failed" = 0 ]

@@ -5,10 +5,11 @@
 #            library when it is built; architecture all without it).
 #   Windows: one .zip holding everything.
 # Install components: `program`, `development`, and the documents, which
-# archives carry at their top and Debian packages in /usr/share/doc/<name>:
-# `archive_docs`, `program_docs`, `development_docs`. These are only
-# packaged: a plain `cmake --install` leaves them out.
-# cmake/package/CPackOptions.cmake picks the components per generator.
+# archives carry at their top (the .zip in its folder doc) and Debian
+# packages in /usr/share/doc/<name>: `archive_docs`, `program_docs`,
+# `development_docs`. These are only packaged: a plain `cmake --install`
+# leaves them out. cmake/package/CPackOptions.cmake picks the components
+# per generator.
 
 set(ZARNIK_PACKAGE_CONTACT "the zarnik authors <zarnik@zarnik.invalid>"
     CACHE STRING "Maintainer of the Debian packages: name <address>")
@@ -20,8 +21,29 @@ set(package_dir "${PROJECT_BINARY_DIR}/package")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                                        ${ZARNIK_PACKAGE_DOCS})
 
-install(FILES ${ZARNIK_PACKAGE_DOCS} DESTINATION . COMPONENT archive_docs
-        EXCLUDE_FROM_ALL)
+# zarnik_install_documents(<destination> <component>): README.md, LICENSE,
+# CHANGELOG.md and the folders docs/ and examples/, which they link, so
+# that every relative link and picture resolves where they are installed.
+# Only the sources of the folders: no build left in an example.
+function(zarnik_install_documents destination component)
+  install(FILES ${ZARNIK_PACKAGE_DOCS} DESTINATION "${destination}"
+          COMPONENT ${component} EXCLUDE_FROM_ALL)
+  install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs" "${PROJECT_SOURCE_DIR}/examples"
+          DESTINATION "${destination}" COMPONENT ${component} EXCLUDE_FROM_ALL
+          FILES_MATCHING PATTERN "*.md" PATTERN "*.png" PATTERN "*.svg"
+                         PATTERN "*.cpp" PATTERN "CMakeLists.txt"
+                         PATTERN "Makefile" PATTERN "build" EXCLUDE)
+endfunction()
+
+# Windows users look for the documents in a folder beside bin; the
+# licences stay at the top as well.
+if(WIN32)
+  zarnik_install_documents(doc archive_docs)
+  install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION .
+          COMPONENT archive_docs EXCLUDE_FROM_ALL)
+else()
+  zarnik_install_documents(. archive_docs)
+endif()
 # The mingw-w64 build links the toolchain's runtime libraries into the
 # program, and their licences ask for their notices to go with it.
 if(MINGW AND ZARNIK_BUILD_PROGRAMS)
@@ -138,19 +160,20 @@ if(NOT WIN32)
   endif()
   # Each package's README is written for its audience: the program's users
   # get the dialogue's document (with its picture), the developers the
-  # project's front page.
-  set(program_readme "${PROJECT_SOURCE_DIR}/docs/dialogue.md")
-  set(development_readme "${PROJECT_SOURCE_DIR}/README.md")
+  # project's front page with every document it links.
   foreach(kind IN LISTS deb_kinds)
     string(TOUPPER "${kind}" upper)
     set(doc_dir "${CMAKE_INSTALL_DATADIR}/doc/${ZARNIK_DEB_${upper}_PACKAGE}")
     install(FILES "${package_dir}/copyright" "${package_dir}/changelog.gz"
             DESTINATION "${doc_dir}" COMPONENT ${kind}_docs EXCLUDE_FROM_ALL)
-    install(FILES "${${kind}_readme}" DESTINATION "${doc_dir}"
-            RENAME README.md COMPONENT ${kind}_docs EXCLUDE_FROM_ALL)
     if(kind STREQUAL program)
+      install(FILES "${PROJECT_SOURCE_DIR}/docs/dialogue.md"
+              DESTINATION "${doc_dir}" RENAME README.md COMPONENT ${kind}_docs
+              EXCLUDE_FROM_ALL)
       install(FILES "${PROJECT_SOURCE_DIR}/docs/message_box.png"
               DESTINATION "${doc_dir}" COMPONENT ${kind}_docs EXCLUDE_FROM_ALL)
+    else()
+      zarnik_install_documents("${doc_dir}" ${kind}_docs)
     endif()
   endforeach()
 endif()
@@ -224,6 +247,16 @@ if(NOT TARGET zarnik_compiled)
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_ARCHITECTURE all)
 endif()
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+# The headers include the C++ standard library's, and the static library
+# calls into its runtime: that of the g++ that built it, or any other
+# (libstdc++-dev is virtual). The program's package gets its dependencies
+# from its binaries instead.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS libstdc++-dev)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  string(REGEX MATCH "^[0-9]+" gxx_major "${CMAKE_CXX_COMPILER_VERSION}")
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
+      "libstdc++-${gxx_major}-dev | libstdc++-dev")
+endif()
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
     "header-only C++17 variant and dynamic invoker
 zarnik::mutant<N, A> is a fixed-capacity variant that builds its value

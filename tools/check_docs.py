@@ -1,18 +1,21 @@
 #!/usr/bin/env python3
 """Checks the project's documents against the tree they describe.
 
-    tools/check_docs.py [--links-only] [FILE.md...]
+    tools/check_docs.py [--links-only] [--root DIR] [--include DIR] [FILE.md...]
 
-Without FILE arguments it checks README.md, docs/*.md and examples/*/README.md.
+Without FILE arguments it checks README.md, docs/*.md, examples/README.md
+and examples/*/README.md of the tree, or of DIR with --root: an unpacked
+package's documents folder, checked as the tree is.
 
 1. Links: every relative link and image (Markdown or HTML) names a file or
-   folder that exists, and every #anchor names a heading of the target
-   document, spelt as GitHub spells heading anchors.
+   folder that exists inside the tree (or DIR), and every #anchor names a
+   heading of the target document, spelt as GitHub spells heading anchors.
 2. C++ blocks: every ```cpp block is either a whole program (it defines
    `int main`) or is marked as a fragment by the line `<!-- fragment -->`
    just before its fence. Each whole program is compiled with
    $CXX (default c++) -std=c++17 -Wall -Wextra -Wpedantic -Werror against
-   the tree's headers, and run; it must exit with status 0.
+   the tree's headers (or those in the folder --include names), and run;
+   it must exit with status 0.
 3. Copies: a block whose fence is preceded by `<!-- file: PATH -->` must be
    the file PATH (relative to the document) byte for byte, so an example
    shown in a document is the one that the tests build.
@@ -27,7 +30,10 @@ import subprocess
 import sys
 import tempfile
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The tree, or the folder --root names; headers from INCLUDE.
+ROOT = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
+INCLUDE = ROOT
+ROOT_OF_TREE = ROOT
 FENCE = re.compile(r"^(```+|~~~+)\s*([\w+-]*)")
 MARKER = re.compile(r"^<!--\s*(fragment|file:\s*(\S+))\s*-->\s*$")
 MD_LINK = re.compile(r"!?\[(?:[^\[\]]|\[[^\]]*\])*\]\(\s*<?([^)\s>]+)>?(?:\s+\"[^\"]*\")?\s*\)")
@@ -145,6 +151,10 @@ def check_links(path, faults):
             linked = (os.path.normpath(os.path.join(os.path.dirname(path),
                                                     file_part))
                       if file_part else path)
+            if os.path.commonpath([linked, ROOT]) != ROOT:
+                faults.append(f"{where}: link to {target}: outside "
+                              f"{ROOT}")
+                continue
             if not os.path.exists(linked):
                 faults.append(f"{where}: link to {target}: no such file")
                 continue
@@ -195,7 +205,7 @@ def check_blocks(path, work, faults, compile_programs):
             f.write(text)
         build = subprocess.run(
             [cxx, "-std=c++17", "-Wall", "-Wextra", "-Wpedantic", "-Werror",
-             "-I", ROOT, source, "-o", program],
+             "-I", INCLUDE, source, "-o", program],
             capture_output=True, text=True)
         if build.returncode != 0:
             faults.append(f"{where}: the program does not compile:\n"
@@ -214,8 +224,26 @@ def check_blocks(path, work, faults, compile_programs):
 
 
 def main(argv):
+    global ROOT, INCLUDE
     compile_programs = "--links-only" not in argv
-    paths = [os.path.abspath(a) for a in argv if not a.startswith("--")]
+    paths = []
+    arguments = iter(argv)
+    for argument in arguments:
+        if argument in ("--root", "--include"):
+            folder = next(arguments, None)
+            if folder is None or not os.path.isdir(folder):
+                raise SystemExit(f"{argument} needs a folder, not {folder}")
+            if argument == "--root":
+                ROOT = os.path.realpath(folder)
+                INCLUDE = ROOT if INCLUDE == ROOT_OF_TREE else INCLUDE
+            else:
+                INCLUDE = os.path.realpath(folder)
+        elif argument == "--links-only":
+            continue
+        elif argument.startswith("--"):
+            raise SystemExit(f"unknown option {argument}")
+        else:
+            paths.append(os.path.realpath(argument))
     paths = paths or default_documents()
     faults = []
     links = programs = copies = 0

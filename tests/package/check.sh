@@ -6,6 +6,9 @@
 # check.sh windows <folder>  the .zip in <folder>, its programs under Wine
 #
 # For each package: what it holds (documents, layout, no debug information),
+# its documents checked by tools/check_docs.py as on the tree (every link
+# and picture resolves inside the package, the programs shown compile
+# against its headers and run),
 # the typical MessageBoxA run and the not-found run of its program, and a
 # consumer built against its headers with find_package(zarnik 0.1 CONFIG)
 # and with pkg-config; asking for version 2 must fail. The Debian packages
@@ -41,6 +44,37 @@ expect_files() { # expect_files <root> <relative path>...
   for path in "$@"; do
     [ -e "$root/$path" ] || fail "$path is missing from $root"
   done
+}
+
+# Every document of the tree's docs/ and examples/ is in <docs>, the same;
+# with README.md, LICENSE and CHANGELOG.md beside them.
+expect_documents() { # expect_documents <docs>
+  local docs=$1 file count=0
+  expect_files "$docs" README.md LICENSE CHANGELOG.md
+  cmp -s "$docs/README.md" "$source_dir/README.md" ||
+    fail "$docs/README.md is not the project's README.md"
+  while IFS= read -r file; do
+    cmp -s "$source_dir/$file" "$docs/$file" ||
+      fail "$file is missing from $docs or differs from the tree's"
+    count=$((count + 1))
+  done < <(cd "$source_dir" && find docs examples -name build -prune -o \
+    -type f \( -name '*.md' -o -name '*.png' -o -name '*.svg' \
+    -o -name '*.cpp' -o -name CMakeLists.txt -o -name Makefile \) -print |
+    sort)
+  ok "documents: README.md, LICENSE, CHANGELOG.md and $count files of" \
+    "docs/ and examples/ in $(realpath --relative-to="$scratch" "$docs")"
+}
+
+# The documents checked as on the tree: links and pictures resolve inside
+# <docs>, the whole programs shown compile against <include> and run.
+check_documents() { # check_documents <docs> <label> [<include>]
+  local report
+  report=$(python3 "$source_dir/tools/check_docs.py" --root "$1" \
+    ${3:+--include "$3"} 2>&1) || {
+    echo "$report" >&2
+    fail "$2: the documents in $1 do not check"
+  }
+  ok "$2: $(tail -n 1 <<<"$report")"
 }
 
 # ---- the dialogue's expected output, UTF-8 text converted to cp932 ----
@@ -149,6 +183,18 @@ consume_cmake() { # consume_cmake <root> <label> <runner> [cmake options]...
   grep -q 'requested version "2"' "$work/configure-2.log" ||
     { cat "$work/configure-2.log" >&2; fail "$label: version 2 failed otherwise"; }
   ok "$label: find_package(zarnik 2 CONFIG) refused"
+
+  # A misspelt component is named, with the package's components.
+  local want="zarnik has no component 'compild'; its components: compiled"
+  if "${configure[@]}" -B "$work/build-compild" \
+    -DZARNIK_CONSUMER_COMPONENTS=compild >"$work/configure-compild.log" 2>&1; then
+    fail "$label: find_package(zarnik COMPONENTS compild) succeeded"
+  fi
+  tr -s ' \n' '  ' <"$work/configure-compild.log" | grep -qF "$want" || {
+    cat "$work/configure-compild.log" >&2
+    fail "$label: COMPONENTS compild failed without saying: $want"
+  }
+  ok "$label: find_package(zarnik COMPONENTS compild) refused: $want"
 }
 
 # Compiles the consumer with `pkg-config --cflags zarnik` alone, the
@@ -214,6 +260,15 @@ consume_pkg_config() { # consume_pkg_config <root> <label> <runner> <c++>...
 }
 
 run_native() { "$@"; }
+
+# The packages' sizes, printed at the end: docs/packaging.md gives none.
+sizes=()
+kib() { echo $((($1 + 1023) / 1024)); }
+size_of() { # size_of <package> <installed bytes>
+  sizes+=("$(printf '%-36s %6s KB, %6s KB installed' "$(basename "$1")" \
+    "$(kib "$(stat -c %s "$1")")" "$(kib "$2")")")
+}
+unpacked_bytes() { du -sb "$1" | cut -f1; }
 
 # No ELF file in <root> carries symbols or debug information.
 expect_stripped_elf() { # expect_stripped_elf <root>
@@ -306,7 +361,9 @@ check_linux() {
   mkdir -p "$scratch/tgz"
   tar -xzf "$tgz" -C "$scratch/tgz"
   local root=$scratch/tgz/zarnik-$version-Linux-$(uname -m)
-  expect_files "$root" README.md LICENSE CHANGELOG.md
+  size_of "$tgz" "$(unpacked_bytes "$root")"
+  expect_documents "$root"
+  check_documents "$root" tgz "$root/include"
   cmp -s "$root/LICENSE" "$source_dir/LICENSE" || fail "the archive's LICENSE differs"
   grep -q "^## $version " "$root/CHANGELOG.md" || fail "CHANGELOG.md lacks $version"
   expect_program_layout "$root"
@@ -327,6 +384,7 @@ check_linux() {
       fail "$name: no long description"
     root=$scratch/deb-$name
     dpkg-deb -x "$deb" "$root"
+    size_of "$deb" $(($(dpkg-deb -f "$deb" Installed-Size) * 1024))
     local doc=$root/usr/share/doc/$name
     expect_files "$doc" copyright changelog.gz README.md
     grep -qF "$(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")" \
@@ -343,6 +401,7 @@ check_linux() {
           fail "$name: its README.md is not docs/dialogue.md"
         cmp -s "$doc/message_box.png" "$source_dir/docs/message_box.png" ||
           fail "$name: the dialogue's picture is missing"
+        check_documents "$doc" "$name"
         dpkg-deb -f "$deb" Depends | grep -q 'libc6' ||
           fail "$name: no dependencies computed from its binaries"
         # luit shows the Shift-JIS dialogue on a UTF-8 terminal: installed
@@ -360,8 +419,12 @@ check_linux() {
         use_program "$root/usr" "deb-$name"
         ;;
       libzarnik-dev)
-        cmp -s "$doc/README.md" "$source_dir/README.md" ||
-          fail "$name: its README.md is not the project's README.md"
+        expect_documents "$doc"
+        check_documents "$doc" "$name" "$root/usr/include"
+        dpkg-deb -f "$deb" Depends |
+          grep -qxE '(libstdc\+\+-[0-9]+-dev \| )?libstdc\+\+-dev' ||
+          fail "$name: depends on '$(dpkg-deb -f "$deb" Depends)'," \
+            "not on the C++ standard library's headers alone"
         # Architecture all unless it holds a static library.
         local want_arch=all
         [ -z "$(dpkg-deb -c "$deb" | grep '\.a$')" ] || want_arch=$arch
@@ -381,7 +444,14 @@ check_linux() {
     status=$?
   grep -v '^running with root privileges' "$scratch/lintian.txt" || true
   [ "$status" = 0 ] || fail "lintian reports errors (status $status)"
-  ok "lintian: no errors"
+  # Each warning's tag is explained where the packages are described.
+  local tag
+  for tag in $(sed -n 's/^W: [^:]*: \([^ ]*\).*/\1/p' "$scratch/lintian.txt" |
+    sort -u); do
+    grep -q -- "\`$tag\`" "$source_dir/docs/packaging.md" ||
+      fail "lintian warns $tag, which docs/packaging.md does not explain"
+  done
+  ok "lintian: no errors; its warnings' tags are explained in docs/packaging.md"
 }
 
 check_windows() {
@@ -390,9 +460,12 @@ check_windows() {
   echo "-- $(basename "$zip") ($(stat -c %s "$zip") bytes)"
   unzip -q "$zip" -d "$scratch/zip"
   local root=$scratch/zip/zarnik-$version-win64
+  size_of "$zip" "$(unpacked_bytes "$root")"
   local program=$root/bin/call-user32.exe
-  expect_files "$root" README.md LICENSE CHANGELOG.md \
-    THIRD-PARTY-NOTICES.txt bin/call-user32.exe
+  expect_files "$root" LICENSE THIRD-PARTY-NOTICES.txt bin/call-user32.exe
+  # Windows users look for the documents in doc, beside bin.
+  expect_documents "$root/doc"
+  check_documents "$root/doc" zip "$root/include"
   expect_development_layout "$root" x86_64-w64-mingw32-objdump
   # Wine, like Windows, would load a user32.dll beside the program first.
   [ -z "$(find "$root" -iname user32.dll)" ] || fail "a user32.dll in $zip"
@@ -441,4 +514,6 @@ case $kind in
   windows) check_windows ;;
   *) fail "unknown package kind $kind" ;;
 esac
+echo "-- sizes (KB of 1024; installed: unpacked, or the package's Installed-Size)"
+printf '  %s\n' "${sizes[@]}"
 echo "-- $kind packages: all checks passed in $SECONDS s"
