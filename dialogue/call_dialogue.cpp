@@ -1,7 +1,9 @@
 #include "call_dialogue.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <iostream>
+#include <limits>
 #include <string>
 
 #include <zarnik/invoke.hpp>
@@ -13,12 +15,57 @@
 namespace {
 
 // Why the value in `slot` could not be read, for the line on std::cerr.
-const char* reason(entry problem, const zarnik::slot& slot) {
+std::string reason(entry problem, const zarnik::slot& slot) {
   if (problem == entry::input_ended) {
     return "input ended before the value";
   }
   return slot.is<int>() ? "not an int, or out of its range"
                         : "not a float, or out of its range";
+}
+
+// The value of `word` when it is 0x or 0X and hexadecimal digits only, and
+// the value fits `limit`.
+bool hexadecimal(const std::string& word, std::uint64_t limit,
+                 std::uint64_t& value) {
+  if (word.size() < 3 || word[0] != '0' || (word[1] != 'x' && word[1] != 'X')) {
+    return false;
+  }
+  value = 0;
+  for (std::size_t i = 2; i < word.size(); ++i) {
+    const char c = word[i];
+    std::uint64_t digit = 0;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<std::uint64_t>(c - '0');
+    } else if (c >= 'a' && c <= 'f') {
+      digit = static_cast<std::uint64_t>(c - 'a' + 10);
+    } else if (c >= 'A' && c <= 'F') {
+      digit = static_cast<std::uint64_t>(c - 'A' + 10);
+    } else {
+      return false;
+    }
+    if (value > (limit - digit) / 16) {
+      return false;
+    }
+    value = value * 16 + digit;
+  }
+  return true;
+}
+
+// Why a word that is a number only in its leading part was not taken.
+// `whole` is false when the rest of the word was never read: the word is
+// then shown as far as it was read.
+std::string cut_reason(const std::string& word, bool is_int, bool whole) {
+  std::string text = "\"" + word + (whole ? "\"" : "...\"");
+  text += is_int ? " is not a whole int" : " is not a whole float";
+  // An int takes 0 to INT_MAX so; a float any whole number of 64 bits.
+  const std::uint64_t limit =
+      is_int ? static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+             : std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t value = 0;
+  if (whole && hexadecimal(word, limit, value)) {
+    text += " (hexadecimal is not read: write " + std::to_string(value) + ")";
+  }
+  return text;
 }
 
 }  // namespace
@@ -57,21 +104,37 @@ int call_dialogue() {
   // NOLINTNEXTLINE(*-avoid-c-arrays): passed to invoke as its first slot
   zarnik::slot args[16];
   std::uint64_t count = 0;
-  // The number of an argument whose value could not be read, and why. Its
-  // failure leaves std::cin failed, so the next entry ends the list.
+  // The number of the first argument whose value the call would not get
+  // as typed, and why. A failed read leaves std::cin failed, so the next
+  // entry ends the list; a number cut short leaves the rest of its word,
+  // which the next entry reads as its type word.
   std::uint64_t unread = 0;
-  const char* unread_reason = "";
+  std::string unread_reason;
+  bool cut = false;  // argument `unread` was cut short, its word not whole
+  std::string cut_number;
+  bool cut_int = false;
   for (zarnik::slot& slot : args) {
     ++count;
     std::cout << texts::header_before << count << texts::header_after
               << std::endl;
-    const entry entered = enter_argument(slot);
-    if (entered == entry::end_of_list) {
+    const entry_report entered = enter_argument(slot);
+    if (cut) {
+      unread_reason = cut_reason(cut_number + entered.type, cut_int, true);
+      cut = false;
+    }
+    if (entered.outcome == entry::end_of_list) {
       break;
     }
-    if (entered != entry::stored && unread == 0) {
+    if (entered.outcome != entry::stored && unread == 0) {
       unread = count;
-      unread_reason = reason(entered, slot);
+      if (entered.outcome == entry::cut_short) {
+        cut = true;
+        cut_number = entered.number;
+        cut_int = slot.is<int>();
+        unread_reason = cut_reason(cut_number, cut_int, false);
+      } else {
+        unread_reason = reason(entered.outcome, slot);
+      }
     }
   }
 

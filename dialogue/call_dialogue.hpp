@@ -5,7 +5,8 @@
 /// asks for a function name, a return type and up to 16 arguments, makes
 /// the call as entered and discards its result. Returns 1 when the name
 /// does not resolve, 2 when an argument's value could not be read (then no
-/// call is made), 0 otherwise. Why no call was made, and why user32.dll
+/// call is made; also for a number followed directly by more of its word),
+/// 0 otherwise. Why no call was made, and why user32.dll
 /// could not be loaded (then no name resolves), is written as one line on
 /// std::cerr. std::bad_alloc is passed on.
 int call_dialogue();

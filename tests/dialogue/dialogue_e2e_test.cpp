@@ -159,12 +159,84 @@ std::vector<dialogue_case> cases() {
       // int values.
       {"IntNegative", "MessageBeep int int -1 end\n", open_input,
        found("MessageBeep") + entries("i"), 0, "MessageBeep(int -1) -> int 1"},
+      // A number that is only the start of its word: the leading number
+      // is stored and echoed, the rest of the word ends the list (or is
+      // the next type word), and no call is made.
       {"IntWithTrailingLetters", "GetSystemMetrics int int 1abc\n", open_input,
-       found("GetSystemMetrics") + entries("i"), 0,
-       "GetSystemMetrics(int 1) -> int 24"},
+       found("GetSystemMetrics") + entries("i"), 2, "",
+       no_call(1, "\"1abc\" is not a whole int")},
       {"IntWithFraction", "IsCharAlphaA int int 65.5\n", open_input,
-       found("IsCharAlphaA") + entries("i"), 0,
-       "IsCharAlphaA(int 65) -> int 1"},
+       found("IsCharAlphaA") + entries("i"), 2, "",
+       no_call(1, "\"65.5\" is not a whole int")},
+      {"IntHexadecimalFirst",
+       "MessageBoxA int int 0x0 string Hi string T int 0 end\n", open_input,
+       found("MessageBoxA") + entries("i"), 2, "",
+       no_call(1,
+               "\"0x0\" is not a whole int (hexadecimal is not read: "
+               "write 0)")},
+      {"IntHexadecimalFlags",
+       "MessageBoxA int int 0 string Hi string T int 0x40\n", open_input,
+       found("MessageBoxA") + entries("issi"), 2, "",
+       no_call(4,
+               "\"0x40\" is not a whole int (hexadecimal is not read: "
+               "write 64)")},
+      {"IntHexadecimalUpperCase", "GetSystemMetrics int int 0X7fffFFFF\n",
+       open_input, found("GetSystemMetrics") + entries("i"), 2, "",
+       no_call(1,
+               "\"0X7fffFFFF\" is not a whole int (hexadecimal is not "
+               "read: write 2147483647)")},
+      {"IntHexadecimalOutOfRange", "GetSystemMetrics int int 0x80000000\n",
+       open_input, found("GetSystemMetrics") + entries("i"), 2, "",
+       no_call(1, "\"0x80000000\" is not a whole int")},
+      {"IntHexadecimalWithMore", "GetSystemMetrics int int 0x40,\n", open_input,
+       found("GetSystemMetrics") + entries("i"), 2, "",
+       no_call(1, "\"0x40,\" is not a whole int")},
+      {"IntLettersBeforeTheRestOfTheList",
+       "MessageBoxA int int 12x string Hello string Title int 0 end\n",
+       open_input, found("MessageBoxA") + entries("i"), 2, "",
+       no_call(1, "\"12x\" is not a whole int")},
+      {"IntWithAComma", "GetSystemMetrics int int 12,\n", open_input,
+       found("GetSystemMetrics") + entries("i"), 2, "",
+       no_call(1, "\"12,\" is not a whole int")},
+      {"IntWithFractionOnly", "GetSystemMetrics int int 1.5\n", open_input,
+       found("GetSystemMetrics") + entries("i"), 2, "",
+       no_call(1, "\"1.5\" is not a whole int")},
+      {"IntWithAnExponent", "GetSystemMetrics int int 1e3\n", open_input,
+       found("GetSystemMetrics") + entries("i"), 2, "",
+       no_call(1, "\"1e3\" is not a whole int")},
+      {"FloatWithASuffix", "GetSystemMetrics int float 2.5f\n", open_input,
+       found("GetSystemMetrics") + entries("f"), 2, "",
+       no_call(1, "\"2.5f\" is not a whole float")},
+      {"FloatHexadecimal", "GetSystemMetrics int float 0x40\n", open_input,
+       found("GetSystemMetrics") + entries("f"), 2, "",
+       no_call(1,
+               "\"0x40\" is not a whole float (hexadecimal is not "
+               "read: write 64)")},
+      // The rest of the word is a type word: the list goes on, and the
+      // line names the first problem, not the later value.
+      {"CutWordFirstOfTwoProblems", "GetSystemMetrics int int 0int x\n",
+       open_input, found("GetSystemMetrics") + entries("ii"), 2, "",
+       no_call(1, "\"0int\" is not a whole int")},
+      {"CutWordAfterAnUnreadableValue", "MessageBoxA int int 0 int x int 12x\n",
+       open_input, found("MessageBoxA") + entries("ii"), 2, "",
+       no_call(2, "not an int, or out of its range")},
+      // The 16th word's rest is never read: the final read takes one
+      // character of it.
+      {"SixteenthValueCutShort", fifteen + " int 16x\n", open_input,
+       found("MessageBoxA") + entries("issiiiiiiiiiiiii"), 2, "",
+       no_call(16, "\"16...\" is not a whole int")},
+      // Whole words that are numbers stay valid.
+      {"WholeNumbers", "GetSystemMetrics int int 010 end\n", open_input,
+       found("GetSystemMetrics") + entries("i"), 0,
+       "GetSystemMetrics(int 10) -> int 0"},
+      {"WholeNumbersInADryRun",
+       "MessageBeep void int +8 int -0 float -0.5 float 1e3 float .5 end\n",
+       open_input, found("MessageBeep") + entries("iifff"), 0, "",
+       "call-user32: return type \"void\" is none of int, float, string; "
+       "no call made"},
+      {"FloatWholeWithExponent", "EchoFloat float float 1e3 end\n", open_input,
+       found("EchoFloat") + entries("f"), 0,
+       "EchoFloat(float 1000) -> float 1000", "", library::float_double},
       // Values that are no number of their type: no call, status 2. A call
       // would get fewer arguments than entered, or a value not typed.
       {"IntNotANumber", "GetSystemMetrics int int x\n", open_input,
