@@ -9,6 +9,7 @@
 #include <zarnik/invoke.hpp>
 
 #include "argument_entry.hpp"
+#include "call_report.hpp"
 #include "loader.hpp"
 #include "texts.hpp"
 
@@ -68,9 +69,51 @@ std::string cut_reason(const std::string& word, bool is_int, bool whole) {
   return text;
 }
 
+// Calls `function` with the slots, as `return_type` says ("int", "float"
+// or "string"). With `show`, the signature and the result follow on
+// std::cout; on Windows also the last error, cleared before the call so
+// that it is the function's own, and read before anything else runs.
+void make_call(const std::string& return_type, const std::string& name,
+               zarnik::slot* args, zarnik::function_address function,
+               std::uint64_t count, std::uint64_t entered, bool show) {
+  int int_result = 0;
+  float float_result = 0.0f;
+  const char* pointer_result = nullptr;
+#if defined(_WIN32)
+  call_report::clear_last_error();
+#endif
+  if (return_type == "int") {
+    int_result = zarnik::invoke<int>(args, function, count);
+  } else if (return_type == "float") {
+    float_result = zarnik::invoke<float>(args, function, count);
+  } else {
+    pointer_result = zarnik::invoke<char*>(args, function, count);
+  }
+#if defined(_WIN32)
+  const unsigned long error = call_report::last_error_code();
+#endif
+  if (!show) {
+    return;
+  }
+  const bool is_int = return_type == "int";
+  const bool is_float = return_type == "float";
+  std::cout << call_report::signature(is_int     ? "int"
+                                      : is_float ? "float"
+                                                 : "char*",
+                                      name, args, count, entered)
+            << std::endl;
+  std::cout << (is_int     ? call_report::result(int_result)
+                : is_float ? call_report::result(float_result)
+                           : call_report::result(pointer_result))
+            << std::endl;
+#if defined(_WIN32)
+  std::cout << call_report::last_error(error) << std::endl;
+#endif
+}
+
 }  // namespace
 
-int call_dialogue() {
+int call_dialogue(bool show_result) {
   // Every prompt is flushed before the program waits for input.
   std::cin.tie(&std::cout);
 
@@ -113,6 +156,7 @@ int call_dialogue() {
   bool cut = false;  // argument `unread` was cut short, its word not whole
   std::string cut_number;
   bool cut_int = false;
+  std::uint64_t entered_count = 0;  // the slots that hold a value
   for (zarnik::slot& slot : args) {
     ++count;
     std::cout << texts::header_before << count << texts::header_after
@@ -125,6 +169,7 @@ int call_dialogue() {
     if (entered.outcome == entry::end_of_list) {
       break;
     }
+    ++entered_count;
     if (entered.outcome != entry::stored && unread == 0) {
       unread = count;
       if (entered.outcome == entry::cut_short) {
@@ -141,17 +186,16 @@ int call_dialogue() {
   // A value the user did not type is never passed: the call would take
   // fewer arguments, or other values, than were entered.
   int status = 0;
+  const bool call =
+      unread == 0 && (return_type == "int" || return_type == "float" ||
+                      return_type == "string");
   if (unread != 0) {
     std::cerr << "call-user32: argument " << unread << ": " << unread_reason
               << "; no call made\n";
     status = 2;
-  } else if (return_type == "int") {
-    // The result is discarded.
-    zarnik::invoke<int>(args, function, count);
-  } else if (return_type == "float") {
-    zarnik::invoke<float>(args, function, count);
-  } else if (return_type == "string") {
-    zarnik::invoke<char*>(args, function, count);
+  } else if (call) {
+    make_call(return_type, module_name, args, function, count, entered_count,
+              show_result);
   } else if (return_type.empty()) {
     std::cerr << "call-user32: input ended before the return type; no call "
                  "made\n";
