@@ -8,11 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(_WIN32)
-#define FLOAT_USER32_EXPORT extern "C" __declspec(dllexport)
-#else
 #define FLOAT_USER32_EXPORT extern "C" __attribute__((visibility("default")))
-#endif
 
 FLOAT_USER32_EXPORT float EchoFloat(float a) {
   std::fprintf(stderr, "float-user32: EchoFloat(float %.9g) -> float %.9g\n",
