@@ -12,9 +12,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -627,6 +630,37 @@ TEST(ShowResultLostOutput, FailsTheRun) {
       own_lines(r.err),
       std::vector<std::string>{"call-user32: cannot write standard output: " +
                                std::string(std::strerror(ENOSPC))});
+}
+
+// Output that takes the dialogue but not the added lines: the run fails.
+TEST(ShowResultLostOutput, OnlyTheAddedLinesLost) {
+  if (emulated()) GTEST_SKIP() << "uses a Linux file size limit";
+  const std::string dialogue =
+      with_eol(found("GetDoubleClickTime") + entries(""));
+  const fs::path file = fs::temp_directory_path() /
+                        ("zarnik-show-result-" + std::to_string(getpid()));
+  // Past the limit a write fails with EFBIG instead of raising SIGXFSZ.
+  std::signal(SIGXFSZ, SIG_IGN);
+  run_options options;
+  options.stdout_file = file.string();
+  options.argv = {"prlimit", "--fsize=" + std::to_string(dialogue.size()),
+                  "--"};
+  for (std::string& word : launch(program())) {
+    options.argv.push_back(std::move(word));
+  }
+  options.argv.emplace_back("--show-result");
+  const run_result r = run("GetDoubleClickTime int end\n", options);
+  std::ifstream written(file, std::ios::binary);
+  const std::string out((std::istreambuf_iterator<char>(written)),
+                        std::istreambuf_iterator<char>());
+  fs::remove(file);
+  ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.err;
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(out, dialogue);
+  EXPECT_EQ(
+      own_lines(r.err),
+      std::vector<std::string>{"call-user32: cannot write standard output: " +
+                               std::string(std::strerror(EFBIG))});
 }
 
 // ---- runs outside the table ----
