@@ -38,9 +38,9 @@ bool hexadecimal(const std::string& word, std::uint64_t limit,
     if (c >= '0' && c <= '9') {
       digit = static_cast<std::uint64_t>(c - '0');
     } else if (c >= 'a' && c <= 'f') {
-      digit = static_cast<std::uint64_t>(c - 'a' + 10);
+      digit = static_cast<std::uint64_t>(c - 'a') + 10;
     } else if (c >= 'A' && c <= 'F') {
-      digit = static_cast<std::uint64_t>(c - 'A' + 10);
+      digit = static_cast<std::uint64_t>(c - 'A') + 10;
     } else {
       return false;
     }
@@ -73,6 +73,7 @@ std::string cut_reason(const std::string& word, bool is_int, bool whole) {
 // or "string"). With `show`, the signature and the result follow on
 // std::cout; on Windows also the last error, cleared before the call so
 // that it is the function's own, and read before anything else runs.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): named at the one call
 void make_call(const std::string& return_type, const std::string& name,
                zarnik::slot* args, zarnik::function_address function,
                std::uint64_t count, std::uint64_t entered, bool show) {

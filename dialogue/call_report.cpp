@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -18,7 +19,7 @@ namespace {
 // `digits` lowercase hexadecimal digits of `value`, or as many as it needs
 // when `digits` is 0.
 std::string hexadecimal(std::uint64_t value, int digits) {
-  static constexpr char symbols[] = "0123456789abcdef";
+  constexpr std::string_view symbols = "0123456789abcdef";
   std::string text;
   do {
     text.insert(text.begin(), symbols[value % 16]);
@@ -36,9 +37,12 @@ std::uint32_t bits_of(float value) {
 
 }  // namespace
 
+// count and entered: as the header says.
+// NOLINTBEGIN(bugprone-easily-swappable-parameters)
 std::string signature(const char* result, const std::string& name,
                       const zarnik::slot* args, std::uint64_t count,
                       std::uint64_t entered) {
+  // NOLINTEND(bugprone-easily-swappable-parameters)
   std::string text = std::string("call: ") + result + " " + name + "(";
   std::uint64_t passed = 0;
   for (; passed < count && passed < 4; ++passed) {

@@ -76,6 +76,8 @@ std::string program_run_path() {
     ElfW(Xword) rpath = 0;
     bool has_run_path = false;
     bool has_rpath = false;
+    // The dynamic section's entries are a union by the ELF format.
+    // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
     for (const ElfW(Dyn)* d = map->l_ld; d->d_tag != DT_NULL; ++d) {
       if (d->d_tag == DT_STRTAB) {
         strings = d->d_un.d_ptr;
@@ -87,12 +89,14 @@ std::string program_run_path() {
         has_rpath = true;
       }
     }
+    // NOLINTEND(cppcoreguidelines-pro-type-union-access)
     // The loader may have moved the table's address by the load bias in
     // place; a position-independent program's own addresses lie below it.
     if (strings != 0 && strings < map->l_addr) {
       strings += map->l_addr;
     }
     if (strings != 0 && (has_run_path || has_rpath)) {
+      // NOLINTNEXTLINE(performance-no-int-to-ptr): the table's address
       path = reinterpret_cast<const char*>(strings) +
              (has_run_path ? run_path : rpath);
     }
