@@ -23,7 +23,10 @@ library load(const char* file_name) noexcept;
 /// As load(file_name); when nothing is loaded, `reason` is set to the
 /// platform loader's own explanation on one line: dlerror's text, or on
 /// Windows the error number of GetLastError and the system's message for
-/// it. Otherwise `reason` is left as it was.
+/// it. With glibc, a library found nowhere adds where it was looked for,
+/// "(looked in /opt/bin/../lib/call-user32, then the system's library
+/// folders)": the folders of LD_LIBRARY_PATH and of the program's RUNPATH
+/// or RPATH, $ORIGIN expanded. Otherwise `reason` is left as it was.
 library load(const char* file_name, std::string& reason);
 
 /// The address of the function that `lib` itself exports as `name`

@@ -5,7 +5,9 @@
 // belongs to the program that called.
 
 #include <cctype>
+#include <cinttypes>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -22,6 +24,16 @@ void trace_string(const char* s) {
   } else {
     std::fprintf(stderr, "\"%s\"", s);
   }
+}
+
+// The pointer's value, then its characters: for functions that return
+// their argument, so the result can be compared with what arrived.
+void trace_pointer_and_string(const char* s) {
+  if (s != nullptr) {
+    std::fprintf(stderr, "0x%" PRIxPTR " ",
+                 reinterpret_cast<std::uintptr_t>(s));
+  }
+  trace_string(s);
 }
 
 // Code page 932: a lead byte starts a two-byte character, whose second
@@ -134,10 +146,10 @@ namespace {
 template <class Convert>
 char* convert_traced(const char* name, char* lpsz, Convert convert) {
   std::fprintf(stderr, "user32: %s(char* ", name);
-  trace_string(lpsz);
+  trace_pointer_and_string(lpsz);
   if (lpsz != nullptr) convert_in_place(lpsz, convert);
   std::fputs(") -> char* ", stderr);
-  trace_string(lpsz);
+  trace_pointer_and_string(lpsz);
   std::fputc('\n', stderr);
   return lpsz;
 }

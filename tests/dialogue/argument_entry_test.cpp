@@ -58,7 +58,8 @@ class ArgumentEntry : public testing::Test {
 
   entry enter(const std::string& input) {
     in.str(input);
-    return enter_argument(slot);
+    report = enter_argument(slot);
+    return report.outcome;
   }
 
   std::string rest_word() {
@@ -83,6 +84,7 @@ class ArgumentEntry : public testing::Test {
   std::streambuf* old_in = nullptr;
   std::streambuf* old_out = nullptr;
   zarnik::slot slot;
+  entry_report report;
 };
 
 TEST_F(ArgumentEntry, IntWordStoresAnIntAndEchoesIt) {
@@ -113,7 +115,7 @@ TEST_F(ArgumentEntry, StringWordStoresACopyOfTheWord) {
 TEST_F(ArgumentEntry, EachStringGetsItsOwnCopy) {
   EXPECT_EQ(enter("string first string second"), entry::stored);
   zarnik::slot second;
-  EXPECT_EQ(enter_argument(second), entry::stored);
+  EXPECT_EQ(enter_argument(second).outcome, entry::stored);
   EXPECT_STREQ(slot.get<char*>(), "first");
   EXPECT_STREQ(second.get<char*>(), "second");
   release(second);
@@ -138,15 +140,63 @@ TEST_F(ArgumentEntry, EndOfInputAtTheTypeWordEndsTheList) {
   EXPECT_EQ(out.str(), end_line);
 }
 
-TEST_F(ArgumentEntry, IntStopsWhereTheNumberEnds) {
-  EXPECT_EQ(enter("int 12abc"), entry::stored);
-  EXPECT_EQ(slot.get<int>(), 12);
-  EXPECT_EQ(rest_word(), "abc");
+TEST_F(ArgumentEntry, EndWordIsReported) {
+  EXPECT_EQ(enter("x40 5\n"), entry::end_of_list);
+  EXPECT_EQ(report.type, "x40");
+}
 
-  std::cin.clear();
-  EXPECT_EQ(enter("int 3.75"), entry::stored);
-  EXPECT_EQ(slot.get<int>(), 3);
-  EXPECT_EQ(rest_word(), ".75");
+// The leading number is stored and echoed as for a whole word; the
+// outcome says the word went on, with the characters the number took,
+// and the rest stays to be read.
+TEST_F(ArgumentEntry, NumberCutShortIsStoredAndReported) {
+  struct row {
+    const char* input;
+    bool is_int;
+    double value;
+    const char* number;
+    const char* rest;
+  };
+  const row rows[] = {
+      {"int 12abc", true, 12, "12", "abc"},
+      {"int 3.75", true, 3, "3", ".75"},
+      {"int 0x40 ", true, 0, "0", "x40"},
+      {"int \n +010, x", true, 10, "+010", ","},
+      {"int -1e3", true, -1, "-1", "e3"},
+      {"float 2.5f", false, 2.5, "2.5", "f"},
+      {"float -0.50,", false, -0.5, "-0.50", ","},
+      {"float 1e3x", false, 1000, "1e3", "x"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.input);
+    std::cin.clear();
+    out.str("");
+    EXPECT_EQ(enter(r.input), entry::cut_short);
+    EXPECT_FALSE(std::cin.fail());
+    EXPECT_EQ(report.number, r.number);
+    if (r.is_int) {
+      ASSERT_TRUE(slot.is<int>());
+      EXPECT_EQ(slot.get<int>(), static_cast<int>(r.value));
+      EXPECT_EQ(out.str(), entry_start + "I am int type.\n");
+    } else {
+      ASSERT_TRUE(slot.is<float>());
+      EXPECT_EQ(slot.get<float>(), static_cast<float>(r.value));
+      EXPECT_EQ(out.str(), entry_start + "I am float type.\n");
+    }
+    EXPECT_EQ(rest_word(), r.rest);
+  }
+}
+
+// A number that is its whole word, before white space or the end of the
+// input, is stored.
+TEST_F(ArgumentEntry, WholeNumbersAreStored) {
+  for (const char* input :
+       {"int 010 x", "int +8\n", "int -0\t", "int 7", "float -0.5 x",
+        "float 1e3\n", "float 1.5", "float .5 "}) {
+    SCOPED_TRACE(input);
+    std::cin.clear();
+    EXPECT_EQ(enter(input), entry::stored);
+    EXPECT_FALSE(std::cin.fail());
+  }
 }
 
 // The echo and the slot's type are as for a value that was read, so the
@@ -199,7 +249,7 @@ TEST_F(ArgumentEntry, AFailedReadEndsTheNextEntry) {
   EXPECT_EQ(enter("int x int 5"), entry::unreadable);
   out.str("");
   zarnik::slot next;
-  EXPECT_EQ(enter_argument(next), entry::end_of_list);
+  EXPECT_EQ(enter_argument(next).outcome, entry::end_of_list);
   EXPECT_TRUE(empty(next));
   EXPECT_EQ(out.str(), end_line);
 }

@@ -11,8 +11,14 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -159,12 +165,84 @@ std::vector<dialogue_case> cases() {
       // int values.
       {"IntNegative", "MessageBeep int int -1 end\n", open_input,
        found("MessageBeep") + entries("i"), 0, "MessageBeep(int -1) -> int 1"},
+      // A number that is only the start of its word: the leading number
+      // is stored and echoed, the rest of the word ends the list (or is
+      // the next type word), and no call is made.
       {"IntWithTrailingLetters", "GetSystemMetrics int int 1abc\n", open_input,
-       found("GetSystemMetrics") + entries("i"), 0,
-       "GetSystemMetrics(int 1) -> int 24"},
+       found("GetSystemMetrics") + entries("i"), 2, "",
+       no_call(1, "\"1abc\" is not a whole int")},
       {"IntWithFraction", "IsCharAlphaA int int 65.5\n", open_input,
-       found("IsCharAlphaA") + entries("i"), 0,
-       "IsCharAlphaA(int 65) -> int 1"},
+       found("IsCharAlphaA") + entries("i"), 2, "",
+       no_call(1, "\"65.5\" is not a whole int")},
+      {"IntHexadecimalFirst",
+       "MessageBoxA int int 0x0 string Hi string T int 0 end\n", open_input,
+       found("MessageBoxA") + entries("i"), 2, "",
+       no_call(1,
+               "\"0x0\" is not a whole int (hexadecimal is not read: "
+               "write 0)")},
+      {"IntHexadecimalFlags",
+       "MessageBoxA int int 0 string Hi string T int 0x40\n", open_input,
+       found("MessageBoxA") + entries("issi"), 2, "",
+       no_call(4,
+               "\"0x40\" is not a whole int (hexadecimal is not read: "
+               "write 64)")},
+      {"IntHexadecimalUpperCase", "GetSystemMetrics int int 0X7fffFFFF\n",
+       open_input, found("GetSystemMetrics") + entries("i"), 2, "",
+       no_call(1,
+               "\"0X7fffFFFF\" is not a whole int (hexadecimal is not "
+               "read: write 2147483647)")},
+      {"IntHexadecimalOutOfRange", "GetSystemMetrics int int 0x80000000\n",
+       open_input, found("GetSystemMetrics") + entries("i"), 2, "",
+       no_call(1, "\"0x80000000\" is not a whole int")},
+      {"IntHexadecimalWithMore", "GetSystemMetrics int int 0x40,\n", open_input,
+       found("GetSystemMetrics") + entries("i"), 2, "",
+       no_call(1, "\"0x40,\" is not a whole int")},
+      {"IntLettersBeforeTheRestOfTheList",
+       "MessageBoxA int int 12x string Hello string Title int 0 end\n",
+       open_input, found("MessageBoxA") + entries("i"), 2, "",
+       no_call(1, "\"12x\" is not a whole int")},
+      {"IntWithAComma", "GetSystemMetrics int int 12,\n", open_input,
+       found("GetSystemMetrics") + entries("i"), 2, "",
+       no_call(1, "\"12,\" is not a whole int")},
+      {"IntWithFractionOnly", "GetSystemMetrics int int 1.5\n", open_input,
+       found("GetSystemMetrics") + entries("i"), 2, "",
+       no_call(1, "\"1.5\" is not a whole int")},
+      {"IntWithAnExponent", "GetSystemMetrics int int 1e3\n", open_input,
+       found("GetSystemMetrics") + entries("i"), 2, "",
+       no_call(1, "\"1e3\" is not a whole int")},
+      {"FloatWithASuffix", "GetSystemMetrics int float 2.5f\n", open_input,
+       found("GetSystemMetrics") + entries("f"), 2, "",
+       no_call(1, "\"2.5f\" is not a whole float")},
+      {"FloatHexadecimal", "GetSystemMetrics int float 0x40\n", open_input,
+       found("GetSystemMetrics") + entries("f"), 2, "",
+       no_call(1,
+               "\"0x40\" is not a whole float (hexadecimal is not "
+               "read: write 64)")},
+      // The rest of the word is a type word: the list goes on, and the
+      // line names the first problem, not the later value.
+      {"CutWordFirstOfTwoProblems", "GetSystemMetrics int int 0int x\n",
+       open_input, found("GetSystemMetrics") + entries("ii"), 2, "",
+       no_call(1, "\"0int\" is not a whole int")},
+      {"CutWordAfterAnUnreadableValue", "MessageBoxA int int 0 int x int 12x\n",
+       open_input, found("MessageBoxA") + entries("ii"), 2, "",
+       no_call(2, "not an int, or out of its range")},
+      // The 16th word's rest is never read: the final read takes one
+      // character of it.
+      {"SixteenthValueCutShort", fifteen + " int 16x\n", open_input,
+       found("MessageBoxA") + entries("issiiiiiiiiiiiii"), 2, "",
+       no_call(16, "\"16...\" is not a whole int")},
+      // Whole words that are numbers stay valid.
+      {"WholeNumbers", "GetSystemMetrics int int 010 end\n", open_input,
+       found("GetSystemMetrics") + entries("i"), 0,
+       "GetSystemMetrics(int 10) -> int 0"},
+      {"WholeNumbersInADryRun",
+       "MessageBeep void int +8 int -0 float -0.5 float 1e3 float .5 end\n",
+       open_input, found("MessageBeep") + entries("iifff"), 0, "",
+       "call-user32: return type \"void\" is none of int, float, string; "
+       "no call made"},
+      {"FloatWholeWithExponent", "EchoFloat float float 1e3 end\n", open_input,
+       found("EchoFloat") + entries("f"), 0,
+       "EchoFloat(float 1000) -> float 1000", "", library::float_double},
       // Values that are no number of their type: no call, status 2. A call
       // would get fewer arguments than entered, or a value not typed.
       {"IntNotANumber", "GetSystemMetrics int int x\n", open_input,
@@ -306,14 +384,19 @@ TEST_P(Options, AnsweredOnlyAlone) {
                               ZARNIK_PROJECT_VERSION + "\n"));
     return;
   }
-  EXPECT_EQ(r.out.rfind(with_eol("Usage: call-user32\n"), 0), 0U) << r.out;
+  EXPECT_EQ(r.out.rfind(with_eol("Usage: call-user32 [--show-result]\n"), 0),
+            0U)
+      << r.out;
   for (const char* part :
-       {"--help", "--version", "At most the first four", "ignored",
-        "luit -encoding SJIS", "0  the dialogue ran to its end",
+       {"--help", "--version", "--show-result", "At most the first four",
+        "ignored", "luit -encoding SJIS",
+        "luit does not pass the\nprogram's exit status on",
+        "from a pipe or a file", "/usr/share/doc/call-user32/README.md",
+        "doc folder", "0  the dialogue ran to its end",
         "1  the function name was not found",
         "2  an argument's value could not be read", "3  the program failed",
         "man call-user32"}) {
-    EXPECT_NE(r.out.find(part), std::string::npos) << part;
+    EXPECT_NE(r.out.find(with_eol(part)), std::string::npos) << part;
   }
   for (const char byte : r.out) {
     EXPECT_TRUE(byte == '\n' || byte == '\r' || (byte >= ' ' && byte < 127))
@@ -323,16 +406,262 @@ TEST_P(Options, AnsweredOnlyAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Options,
-    testing::Values(option_case{"Help", {"--help"}, true},
-                    option_case{"Version", {"--version"}, true},
-                    option_case{"HelpAndMore", {"--help", "x"}, false},
-                    option_case{
-                        "VersionTwice", {"--version", "--version"}, false},
-                    option_case{"OtherOption", {"--verbose"}, false},
-                    option_case{"HelpAbbreviated", {"-h"}, false}),
+    testing::Values(
+        option_case{"Help", {"--help"}, true},
+        option_case{"Version", {"--version"}, true},
+        option_case{"HelpAndMore", {"--help", "x"}, false},
+        option_case{"VersionTwice", {"--version", "--version"}, false},
+        option_case{"OtherOption", {"--verbose"}, false},
+        option_case{"ShowResultAndMore", {"--show-result", "x"}, false},
+        option_case{"HelpAbbreviated", {"-h"}, false}),
     [](const testing::TestParamInfo<option_case>& info) {
       return info.param.name;
     });
+
+// ---- --show-result ----
+
+// The lines --show-result adds after the dialogue, natively and under
+// Wine, as regular expressions; none when no call is made. Under Wine a
+// third line gives the last error. "<pointer>" stands for the pointer that
+// the stand-in's trace shows as the function's result.
+struct result_case {
+  std::string name;
+  std::string input;
+  std::string out;  // the dialogue's own bytes, as without the option
+  int status;
+  std::vector<std::string> native;
+  std::vector<std::string> windows;
+  library lib = library::stand_in;
+};
+
+std::ostream& operator<<(std::ostream& os, const result_case& c) {
+  return os << c.name;
+}
+
+const std::string no_error = "last error: 0( .+)?";
+
+std::vector<result_case> result_cases() {
+  const std::string six_arguments =
+      "MessageBoxA int int 0 string Hello string Title int 0 int 5 int 6 "
+      "end\n";
+  const std::string message_box_call =
+      "call: int MessageBoxA\\(int, char\\*, char\\*, int\\); arguments 5 "
+      "to 6 read, not passed";
+  return {
+      // The stand-in answers 80 columns when standard error is no
+      // terminal; Wine, the width of the tests' Xvfb screen.
+      {"QueryWithAnArgument",
+       "GetSystemMetrics int int 0 end\n",
+       found("GetSystemMetrics") + entries("i"),
+       0,
+       {"call: int GetSystemMetrics\\(int\\)",
+        "result: int 80 \\(0x00000050\\)"},
+       {"call: int GetSystemMetrics\\(int\\)",
+        "result: int 1024 \\(0x00000400\\)", no_error}},
+      {"QueryWithoutArguments",
+       "GetDoubleClickTime int end\n",
+       found("GetDoubleClickTime") + entries(""),
+       0,
+       {"call: int GetDoubleClickTime\\(\\)",
+        "result: int 500 \\(0x000001f4\\)"},
+       {"call: int GetDoubleClickTime\\(\\)",
+        "result: int 500 \\(0x000001f4\\)", no_error}},
+      {"StringResultIsThePointerOnly",
+       "CharUpperA string string abc end\n",
+       found("CharUpperA") + entries("s"),
+       0,
+       {"call: char\\* CharUpperA\\(char\\*\\)", "result: char\\* <pointer>"},
+       {"call: char\\* CharUpperA\\(char\\*\\)", "result: char\\* 0x[0-9a-f]+",
+        no_error}},
+      {"ArgumentsNotPassed",
+       six_arguments,
+       found("MessageBoxA") + entries("issiii"),
+       0,
+       {message_box_call, "result: int 1 \\(0x00000001\\)"},
+       {message_box_call, "result: int 1 \\(0x00000001\\)", no_error}},
+      // A handle that names no window: the call fails and says why.
+      {"LastErrorOfAFailedCall",
+       "DestroyWindow int int 12345 end\n",
+       found("DestroyWindow") + entries("i"),
+       0,
+       {},
+       {"call: int DestroyWindow\\(int\\)", "result: int 0 \\(0x00000000\\)",
+        "last error: [1-9][0-9]* .+"}},
+      // No call, no lines.
+      {"DryRun",
+       "GetDoubleClickTime Int end\n",
+       found("GetDoubleClickTime") + entries(""),
+       0,
+       {},
+       {}},
+      {"NameNotFound",
+       "NoSuchFunction int end\n",
+       not_found("NoSuchFunction"),
+       1,
+       {},
+       {}},
+      {"ValueNotRead",
+       "GetSystemMetrics int int 0x0\n",
+       found("GetSystemMetrics") + entries("i"),
+       2,
+       {},
+       {}},
+      // Floats, bit for bit, through the float test double.
+      {"FloatResult",
+       "EchoFloat float float 1.5 end\n",
+       found("EchoFloat") + entries("f"),
+       0,
+       {"call: float EchoFloat\\(float\\)",
+        "result: float 1\\.5 \\(0x3fc00000\\)"},
+       {},
+       library::float_double},
+      {"FloatResultNanWithPayload",
+       "NanWithPayload float end\n",
+       found("NanWithPayload") + entries(""),
+       0,
+       {"call: float NanWithPayload\\(\\)",
+        "result: float nan \\(0x7fc00123\\)"},
+       {},
+       library::float_double},
+      {"FloatResultNegativeNan",
+       "NegativeNan float end\n",
+       found("NegativeNan") + entries(""),
+       0,
+       {"call: float NegativeNan\\(\\)", "result: float -nan \\(0xffc00001\\)"},
+       {},
+       library::float_double},
+      {"FloatResultNegativeZero",
+       "NegativeZero float end\n",
+       found("NegativeZero") + entries(""),
+       0,
+       {"call: float NegativeZero\\(\\)", "result: float -0 \\(0x80000000\\)"},
+       {},
+       library::float_double},
+  };
+}
+
+// The lines of `text` without their "\r".
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+class ShowResult : public testing::TestWithParam<result_case> {};
+
+TEST_P(ShowResult, LinesAfterTheCall) {
+  const result_case& c = GetParam();
+  const bool uses_double = c.lib == library::float_double;
+  if (emulated() && uses_double) {
+    GTEST_SKIP() << "needs the Linux float test double";
+  }
+  if (!emulated() && c.native.empty() && !c.windows.empty()) {
+    GTEST_SKIP() << "calls a function only Windows' user32.dll has";
+  }
+  run_options options;
+  options.argv = default_argv();
+  options.argv.emplace_back("--show-result");
+  if (uses_double) {
+    options.library_path = float_dir();
+  }
+  const run_result r = run(c.input, options);
+  ASSERT_FALSE(r.timed_out) << "the program waited for more input";
+  ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.err;
+  EXPECT_EQ(r.status, c.status);
+  const std::string dialogue = with_eol(c.out);
+  ASSERT_EQ(r.out.substr(0, dialogue.size()), dialogue);
+  const std::string added = r.out.substr(dialogue.size());
+  std::vector<std::string> patterns = emulated() ? c.windows : c.native;
+  if (!emulated() && !uses_double) {
+    // The stand-in's trace shows the pointer the function returned.
+    const std::vector<std::string> trace = raw_trace_lines(r.err, stand_in);
+    const std::string arrow = "-> char* ";
+    std::string pointer = "none";
+    if (trace.size() == 1 && trace[0].find(arrow) != std::string::npos) {
+      const std::size_t at = trace[0].find(arrow) + arrow.size();
+      pointer = trace[0].substr(at, trace[0].find(' ', at) - at);
+    }
+    for (std::string& p : patterns) {
+      const std::size_t at = p.find("<pointer>");
+      if (at != std::string::npos) p.replace(at, 9, pointer);
+    }
+  }
+  const std::vector<std::string> lines = lines_of(added);
+  std::string whole_lines;
+  for (const std::string& line : lines) whole_lines += line + "\n";
+  EXPECT_EQ(added, with_eol(whole_lines))
+      << "each line ends with the program's end of line";
+  ASSERT_EQ(lines.size(), patterns.size()) << added;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_TRUE(std::regex_match(lines[i], std::regex(patterns[i])))
+        << lines[i] << " does not match " << patterns[i];
+    // The system's text in the last-error line is in its own code page.
+    if (i < 2) {
+      for (const char byte : lines[i]) {
+        EXPECT_TRUE(byte >= ' ' && byte < 127) << lines[i];
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShowResult, testing::ValuesIn(result_cases()),
+                         [](const testing::TestParamInfo<result_case>& info) {
+                           return info.param.name;
+                         });
+
+// The added lines go through the same output check as the dialogue.
+TEST(ShowResultLostOutput, FailsTheRun) {
+  run_options options;
+  options.argv = default_argv();
+  options.argv.emplace_back("--show-result");
+  options.stdout_file = "/dev/full";
+  const run_result r = run("GetDoubleClickTime int end\n", options);
+  ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.err;
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(
+      own_lines(r.err),
+      std::vector<std::string>{"call-user32: cannot write standard output: " +
+                               std::string(std::strerror(ENOSPC))});
+}
+
+// Output that takes the dialogue but not the added lines: the run fails.
+TEST(ShowResultLostOutput, OnlyTheAddedLinesLost) {
+  if (emulated()) GTEST_SKIP() << "uses a Linux file size limit";
+  const std::string dialogue =
+      with_eol(found("GetDoubleClickTime") + entries(""));
+  const fs::path file = fs::temp_directory_path() /
+                        ("zarnik-show-result-" + std::to_string(getpid()));
+  // Past the limit a write fails with EFBIG instead of raising SIGXFSZ.
+  std::signal(SIGXFSZ, SIG_IGN);
+  run_options options;
+  options.stdout_file = file.string();
+  options.argv = {"prlimit", "--fsize=" + std::to_string(dialogue.size()),
+                  "--"};
+  for (std::string& word : launch(program())) {
+    options.argv.push_back(std::move(word));
+  }
+  options.argv.emplace_back("--show-result");
+  const run_result r = run("GetDoubleClickTime int end\n", options);
+  std::ifstream written(file, std::ios::binary);
+  const std::string out((std::istreambuf_iterator<char>(written)),
+                        std::istreambuf_iterator<char>());
+  fs::remove(file);
+  ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.err;
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(out, dialogue);
+  EXPECT_EQ(
+      own_lines(r.err),
+      std::vector<std::string>{"call-user32: cannot write standard output: " +
+                               std::string(std::strerror(EFBIG))});
+}
 
 // ---- runs outside the table ----
 

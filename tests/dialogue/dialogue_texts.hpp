@@ -82,9 +82,10 @@ inline std::string with_eol(std::string text) {
   return converted;
 }
 
-// The lines of `err` that a loaded user32.dll wrote for its calls.
-inline std::vector<std::string> trace_lines(const std::string& err,
-                                            const std::string& prefix) {
+// The lines of `err` that a loaded user32.dll wrote for its calls, as
+// they stand.
+inline std::vector<std::string> raw_trace_lines(const std::string& err,
+                                                const std::string& prefix) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < err.size()) {
@@ -99,10 +100,39 @@ inline std::vector<std::string> trace_lines(const std::string& err,
   return lines;
 }
 
+// `line` without the pointer values that the stand-in writes before a
+// string it returns ("char* 0x55d0c2a1b2c0 \"abc\"" becomes
+// "char* \"abc\""), which differ from run to run.
+inline std::string without_pointers(std::string line) {
+  const std::string marker = "char* 0x";
+  std::size_t at = 0;
+  while ((at = line.find(marker, at)) != std::string::npos) {
+    std::size_t end = at + marker.size();
+    while (end < line.size() &&
+           std::string("0123456789abcdef").find(line[end]) !=
+               std::string::npos) {
+      ++end;
+    }
+    if (end < line.size() && line[end] == ' ') {
+      line.erase(at + 6, end + 1 - (at + 6));
+    }
+    at += 6;
+  }
+  return line;
+}
+
+// The trace lines of `err`, without their pointer values.
+inline std::vector<std::string> trace_lines(const std::string& err,
+                                            const std::string& prefix) {
+  std::vector<std::string> lines = raw_trace_lines(err, prefix);
+  for (std::string& line : lines) line = without_pointers(line);
+  return lines;
+}
+
 // The program's own lines on standard error, without a "\r" of Windows
 // text-mode output.
 inline std::vector<std::string> own_lines(const std::string& err) {
-  std::vector<std::string> lines = trace_lines(err, "call-user32: ");
+  std::vector<std::string> lines = raw_trace_lines(err, "call-user32: ");
   for (std::string& line : lines) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
   }

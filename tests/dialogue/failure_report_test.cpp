@@ -253,6 +253,15 @@ TEST_P(UnloadableLibrary, ReasonGoesToStandardError) {
   if (c.library.empty()) {
     EXPECT_NE(reason.find("user32.dll"), std::string::npos) << reason;
     EXPECT_NE(reason.find(std::strerror(ENOENT)), std::string::npos) << reason;
+    // Where it was looked for: the program's library folder, named from
+    // where the program now is.
+    const std::string looked_in = (bin / ZARNIK_PROGRAM_TO_LIBDIR).string() +
+                                  ", then the system's library folders)";
+    EXPECT_NE(reason.find(" (looked in "), std::string::npos) << reason;
+    EXPECT_EQ(reason.compare(reason.size() - looked_in.size(), looked_in.size(),
+                             looked_in),
+              0)
+        << reason;
   } else {
     // Word for word what the loader says of that file.
     ASSERT_EQ(dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL), nullptr);

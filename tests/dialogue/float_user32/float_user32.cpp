@@ -4,7 +4,9 @@
 // with every value printed to nine significant digits, which tells any
 // two floats apart.
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #define FLOAT_USER32_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -43,4 +45,31 @@ FLOAT_USER32_EXPORT float Mixed4(int n, float x, char* label, float y) {
                n, static_cast<double>(x), label != nullptr ? label : "(null)",
                static_cast<double>(y), static_cast<double>(r));
   return r;
+}
+
+namespace {
+
+float from_bits(std::uint32_t bits) {
+  float value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+}  // namespace
+
+// Results that only their bits tell apart: a quiet NaN with the payload
+// 0x123, the same with the sign bit set, and a negative zero.
+FLOAT_USER32_EXPORT float NanWithPayload() {
+  std::fputs("float-user32: NanWithPayload() -> float 0x7fc00123\n", stderr);
+  return from_bits(0x7fc00123U);
+}
+
+FLOAT_USER32_EXPORT float NegativeNan() {
+  std::fputs("float-user32: NegativeNan() -> float 0xffc00001\n", stderr);
+  return from_bits(0xffc00001U);
+}
+
+FLOAT_USER32_EXPORT float NegativeZero() {
+  std::fputs("float-user32: NegativeZero() -> float 0x80000000\n", stderr);
+  return from_bits(0x80000000U);
 }

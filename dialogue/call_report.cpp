@@ -1,0 +1,150 @@
+#include "call_report.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+namespace call_report {
+
+namespace {
+
+// `digits` lowercase hexadecimal digits of `value`, or as many as it needs
+// when `digits` is 0.
+std::string hexadecimal(std::uint64_t value, int digits) {
+  constexpr std::string_view symbols = "0123456789abcdef";
+  std::string text;
+  do {
+    text.insert(text.begin(), symbols[value % 16]);
+    value /= 16;
+  } while (value != 0 || static_cast<int>(text.size()) < digits);
+  return "0x" + text;
+}
+
+std::uint32_t bits_of(float value) {
+  std::uint32_t bits = 0;
+  static_assert(sizeof bits == sizeof value, "float is not 32 bits");
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+}  // namespace
+
+// count and entered: as the header says.
+// NOLINTBEGIN(bugprone-easily-swappable-parameters)
+std::string signature(const char* result, const std::string& name,
+                      const zarnik::slot* args, std::uint64_t count,
+                      std::uint64_t entered) {
+  // NOLINTEND(bugprone-easily-swappable-parameters)
+  std::string text = std::string("call: ") + result + " " + name + "(";
+  std::uint64_t passed = 0;
+  for (; passed < count && passed < 4; ++passed) {
+    const zarnik::slot& slot = args[passed];
+    const char* type = slot.is<int>()     ? "int"
+                       : slot.is<float>() ? "float"
+                       : slot.is<char*>() ? "char*"
+                                          : nullptr;
+    if (type == nullptr) {
+      break;
+    }
+    text += passed == 0 ? "" : ", ";
+    text += type;
+  }
+  text += ")";
+  if (entered == passed + 1) {
+    text += "; argument " + std::to_string(entered) + " read, not passed";
+  } else if (entered > passed) {
+    text += "; arguments " + std::to_string(passed + 1) + " to " +
+            std::to_string(entered) + " read, not passed";
+  }
+  return text;
+}
+
+std::string result(int value) {
+  return "result: int " + std::to_string(value) + " (" +
+         hexadecimal(static_cast<std::uint32_t>(value), 8) + ")";
+}
+
+std::string result(float value) {
+  return "result: float " + shortest_decimal(value) + " (" +
+         hexadecimal(bits_of(value), 8) + ")";
+}
+
+std::string result(const char* value) {
+  return std::string("result: char* ") +
+         (value == nullptr ? "NULL" : pointer_text(value));
+}
+
+std::string shortest_decimal(float value) {
+  const std::string sign = std::signbit(value) ? "-" : "";
+  if (std::isnan(value)) {
+    return sign + "nan";
+  }
+  if (std::isinf(value)) {
+    return sign + "inf";
+  }
+  // Nine significant digits tell every two floats apart.
+  char text[32];  // NOLINT(*-avoid-c-arrays): the buffer snprintf fills
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits,
+                  static_cast<double>(value));
+    if (bits_of(std::strtof(text, nullptr)) == bits_of(value)) {
+      break;
+    }
+  }
+  // A whole number is written out when that is no longer (1000, not
+  // 1e+03).
+  if (std::strchr(text, 'e') != nullptr && std::trunc(value) == value) {
+    char whole[64];  // NOLINT(*-avoid-c-arrays): the buffer snprintf fills
+    std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
+    if (std::strlen(whole) <= std::strlen(text)) {
+      return whole;
+    }
+  }
+  return text;
+}
+
+std::string pointer_text(const void* value) {
+  return hexadecimal(reinterpret_cast<std::uintptr_t>(value), 0);
+}
+
+#if defined(_WIN32)
+void clear_last_error() noexcept { SetLastError(0); }
+
+unsigned long last_error_code() noexcept { return GetLastError(); }
+
+std::string last_error(unsigned long code) {
+  char text[512];  // NOLINT(*-avoid-c-arrays): the buffer FormatMessageA fills
+  const DWORD flags =
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+  DWORD length = FormatMessageA(flags, nullptr, code, LANG_SYSTEM_DEFAULT, text,
+                                sizeof text, nullptr);
+  if (length == 0) {
+    length =
+        FormatMessageA(flags, nullptr, code, 0, text, sizeof text, nullptr);
+  }
+  std::string message(text, length);
+  for (char& c : message) {
+    if (c == '\r' || c == '\n') {
+      c = ' ';
+    }
+  }
+  while (!message.empty() && message.back() == ' ') {
+    message.pop_back();
+  }
+  std::string line = "last error: " + std::to_string(code);
+  if (!message.empty()) {
+    line += " " + message;
+  }
+  return line;
+}
+#endif
+
+}  // namespace call_report

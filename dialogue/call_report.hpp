@@ -1,0 +1,51 @@
+#ifndef ZARNIK_DIALOGUE_CALL_REPORT_HPP
+#define ZARNIK_DIALOGUE_CALL_REPORT_HPP
+
+#include <cstdint>
+#include <string>
+
+#include <zarnik/invoke.hpp>
+
+// The lines that describe a call made, in plain ASCII, without their end of
+// line.
+namespace call_report {
+
+/// "call: int MessageBoxA(int, char*, char*, int)": the signature that the
+/// invoker's walk selects from `args` (the leading slots, up to `count`,
+/// that hold an int, a float or a char*, at most four), with
+/// "; arguments 5 to 7 read, not passed" when `entered` slots held values
+/// and fewer were passed. `result` is the C name of the result type.
+std::string signature(const char* result, const std::string& name,
+                      const zarnik::slot* args, std::uint64_t count,
+                      std::uint64_t entered);
+
+/// "result: int 1 (0x00000001)".
+std::string result(int value);
+/// "result: float 1.5 (0x3fc00000)": the shortest decimal that reads back
+/// to the same float, and its bits; a NaN shows as nan or -nan, its
+/// payload in the bits.
+std::string result(float value);
+/// "result: char* 0x55d0c2a1b2c0", or "result: char* NULL". The characters
+/// are never read.
+std::string result(const char* value);
+
+/// The shortest decimal text that reads back to `value` (%g style).
+std::string shortest_decimal(float value);
+
+/// "0x" and the lowercase hexadecimal digits of `value`, no leading zeros.
+std::string pointer_text(const void* value);
+
+#if defined(_WIN32)
+/// SetLastError(0) and GetLastError(), kept here so that the caller needs
+/// no windows.h.
+void clear_last_error() noexcept;
+unsigned long last_error_code() noexcept;
+
+/// "last error: 5 Access is denied.": the code and the system's text for
+/// it, trimmed, on one line.
+std::string last_error(unsigned long code);
+#endif
+
+}  // namespace call_report
+
+#endif  // ZARNIK_DIALOGUE_CALL_REPORT_HPP
