@@ -2,7 +2,7 @@
 // a stream of inputs made from a fixed seed, then every file of the corpus
 // folders, each through LLVMFuzzerTestOneInput.
 //
-//   invoke_replay <inputs> <seed> <corpus folder>...
+//   invoke_replay <inputs> <seed> <corpus folder or file>...
 //
 // A fault (the target aborts on a wrong call, or the call crashes) prints
 // the input in hex on standard error, then ends the run by its signal. With
@@ -172,8 +172,9 @@ std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr,
-                 "usage: invoke_replay <inputs> <seed> <corpus folder>...\n");
+    std::fprintf(
+        stderr,
+        "usage: invoke_replay <inputs> <seed> <corpus folder or file>...\n");
     return 2;
   }
   const std::uint64_t inputs = std::strtoull(argv[1], nullptr, 10);
@@ -190,6 +191,10 @@ int main(int argc, char** argv) {
   std::vector<std::filesystem::path> paths;
   for (int i = 3; i < argc; ++i) {
     std::error_code error;
+    if (std::filesystem::is_regular_file(argv[i], error)) {
+      paths.emplace_back(argv[i]);
+      continue;
+    }
     const std::size_t before = paths.size();
     for (std::filesystem::directory_iterator it(argv[i], error), end;
          !error && it != end; it.increment(error)) {
