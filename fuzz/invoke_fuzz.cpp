@@ -8,6 +8,11 @@
 // values, and hand back its result unchanged. Were a different thunk chosen,
 // the recorded values would differ, and clang's -fsanitize=function reports
 // the call through a pointer of the wrong type.
+//
+// A pointer keeps as many bits of its input word as the platform's pointer
+// has; a float is compared under the platform's rules (platform_rules.hpp),
+// which change only what an FPU that quiets signalling NaNs does to it.
+// The same entry point runs under libFuzzer and under invoke_replay.
 
 #include <array>
 #include <cstddef>
@@ -19,6 +24,8 @@
 #include <utility>
 
 #include <zarnik/zarnik.hpp>
+
+#include "platform_rules.hpp"
 
 namespace {
 
@@ -173,9 +180,22 @@ void check(zarnik::slot* slots, std::size_t count,
   std::array<std::uint64_t, max_arity> expected{};
   for (std::size_t i = 0; i < k; ++i) {
     expected[i] = contents_of[i] == holds_pointer
-                      ? values[i]
+                      ? static_cast<std::uintptr_t>(values[i])
                       : static_cast<std::uint32_t>(values[i]);
   }
+  // Whether the recorded arguments are the expected ones: exactly, each
+  // float as a copy may have delivered it.
+  const auto received = [&] {
+    for (std::size_t i = 0; i < max_arity; ++i) {
+      const bool same = i < k && contents_of[i] == holds_float
+                            ? platform_rules::copied_float(
+                                  static_cast<std::uint32_t>(expected[i]),
+                                  static_cast<std::uint32_t>(last.values[i]))
+                            : last.values[i] == expected[i];
+      if (!same) return false;
+    }
+    return true;
+  };
 
   const auto target = table<R>()[signature];
 
@@ -183,16 +203,21 @@ void check(zarnik::slot* slots, std::size_t count,
   const R result = zarnik::invoke<R>(slots, target, count);
   if (last.calls != 1) fail("invoke<R> did not call the target once");
   if (last.signature != signature) fail("wrong signature called");
-  if (last.values != expected) fail("wrong argument values");
-  if (bits_of(result) != bits_of(from_bits<R>(result_bits))) {
-    fail("result changed on its way back");
+  if (!received()) fail("wrong argument values");
+  std::uint64_t returned = std::is_pointer_v<R>
+                               ? static_cast<std::uintptr_t>(result_bits)
+                               : static_cast<std::uint32_t>(result_bits);
+  if constexpr (std::is_same_v<R, float>) {
+    returned =
+        platform_rules::returned_float(static_cast<std::uint32_t>(returned));
   }
+  if (bits_of(result) != returned) fail("result changed on its way back");
 
   // The record's own view: one bound slot per cursor step.
   last = record{};
   zarnik::caller<R> c(target, count);
   static_cast<void>(c.call(slots));
-  if (last.calls != 1 || last.values != expected) fail("caller::call");
+  if (last.calls != 1 || !received()) fail("caller::call");
   if (c.cursor != k) fail("cursor is not the number of bound slots");
   if (c.count != count || c.function != target) fail("record changed");
 }
