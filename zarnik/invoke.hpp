@@ -2,13 +2,14 @@
 #define ZARNIK_INVOKE_HPP
 
 // Older standards lack what the library is built on (inline variables,
-// if constexpr, noexcept in function types): say so before anything else,
-// once, whichever header comes first.
-#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L && \
-    !defined(ZARNIK_CXX17_REQUIRED)
+// if constexpr, noexcept in function types): say so once, whichever header
+// comes first, and skip the rest, so that the error stands alone.
+#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L
+#ifndef ZARNIK_CXX17_REQUIRED
 #define ZARNIK_CXX17_REQUIRED
 #error "zarnik requires C++17 or later (-std=c++17; MSVC: /std:c++17)"
 #endif
+#else  // C++17 or later
 
 #include <cstddef>
 #include <functional>
@@ -159,5 +160,7 @@ extern template char* invoke<char*>(slot*, function_address, std::size_t);
 #endif
 
 }  // namespace zarnik
+
+#endif  // C++17 or later
 
 #endif  // ZARNIK_INVOKE_HPP

@@ -2,13 +2,14 @@
 #define ZARNIK_VERSION_HPP
 
 // Older standards lack what the library is built on (inline variables,
-// if constexpr, noexcept in function types): say so before anything else,
-// once, whichever header comes first.
-#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L && \
-    !defined(ZARNIK_CXX17_REQUIRED)
+// if constexpr, noexcept in function types): say so once, whichever header
+// comes first, and skip the rest, so that the error stands alone.
+#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L
+#ifndef ZARNIK_CXX17_REQUIRED
 #define ZARNIK_CXX17_REQUIRED
 #error "zarnik requires C++17 or later (-std=c++17; MSVC: /std:c++17)"
 #endif
+#else  // C++17 or later
 
 // The library's version as literal numbers, so that a copied zarnik/ folder
 // still carries it. ZARNIK_VERSION is MAJOR * 10000 + MINOR * 100 + PATCH,
@@ -22,5 +23,7 @@
   (ZARNIK_VERSION_MAJOR * 10000 + ZARNIK_VERSION_MINOR * 100 + \
    ZARNIK_VERSION_PATCH)
 // NOLINTEND(cppcoreguidelines-macro-usage)
+
+#endif  // C++17 or later
 
 #endif  // ZARNIK_VERSION_HPP
