@@ -4,12 +4,12 @@
 // Older standards lack what the library is built on (inline variables,
 // if constexpr, noexcept in function types): say so once, whichever header
 // comes first, and skip the rest, so that the error stands alone.
-#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L
-#ifndef ZARNIK_CXX17_REQUIRED
+#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L && \
+    !defined(ZARNIK_CXX17_REQUIRED)
 #define ZARNIK_CXX17_REQUIRED
 #error "zarnik requires C++17 or later (-std=c++17; MSVC: /std:c++17)"
 #endif
-#else  // C++17 or later
+#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) >= 201703L
 
 #include <cstddef>
 #include <cstdint>
@@ -56,7 +56,7 @@ class mutant {
                 "zarnik::mutant: the alignment A must be a power of two");
 
   template <class V>
-  using held_t = std::remove_cv_t<std::remove_reference_t<V> >;
+  using held_t = std::remove_cv_t<std::remove_reference_t<V>>;
 
   // Why a value of type V can or cannot be held.
   enum class fit {
@@ -161,13 +161,13 @@ class mutant {
   /// True exactly when a T is held; false for every T when empty.
   template <class T>
   bool is() const noexcept {
-    return hook == &destroy<std::remove_cv_t<T> >;
+    return hook == &destroy<std::remove_cv_t<T>>;
   }
 
   /// A copy of the held T. Does not check the tag: test is<T>() first.
   template <class T>
   T get() const {
-    return *held<std::remove_cv_t<T> >();
+    return *held<std::remove_cv_t<T>>();
   }
 
   /// True when a value is held, of whatever type.
