@@ -17,6 +17,11 @@
 #include <type_traits>
 #include <utility>
 
+#ifdef ZARNIK_ASSERTIONS
+#include <cstdio>
+#include <cstdlib>
+#endif
+
 namespace zarnik {
 
 /// A fixed-capacity variant: holds at most one value of any type T with
@@ -165,8 +170,18 @@ class mutant {
   }
 
   /// A copy of the held T. Does not check the tag: test is<T>() first.
+  /// With ZARNIK_ASSERTIONS defined, a mutant holding no T is reported on
+  /// standard error and the program aborts.
   template <class T>
   T get() const {
+#ifdef ZARNIK_ASSERTIONS
+    if (!is<T>()) {
+      std::fprintf(stderr, "zarnik: get<T>() on the mutant at %p, which %s\n",
+                   static_cast<const void*>(this),
+                   hook == nullptr ? "is empty" : "holds another type");
+      std::abort();
+    }
+#endif
     return *held<std::remove_cv_t<T>>();
   }
 
