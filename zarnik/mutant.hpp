@@ -3,13 +3,16 @@
 
 // Older standards lack what the library is built on (inline variables,
 // if constexpr, noexcept in function types): say so once, whichever header
-// comes first, and skip the rest, so that the error stands alone.
-#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L && \
+// comes first, and skip the rest, so that the error stands alone. MSVC
+// gives its standard in _MSVC_LANG (its __cplusplus is 199711L unless
+// /Zc:__cplusplus is given).
+#if __cplusplus < 201703L &&                           \
+    !(defined(_MSVC_LANG) && _MSVC_LANG >= 201703L) && \
     !defined(ZARNIK_CXX17_REQUIRED)
 #define ZARNIK_CXX17_REQUIRED
 #error "zarnik requires C++17 or later (-std=c++17; MSVC: /std:c++17)"
 #endif
-#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) >= 201703L
+#if __cplusplus >= 201703L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201703L)
 
 #include <cstddef>
 #include <cstdint>
