@@ -3,8 +3,10 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <typeinfo>
 
 #include "platform_rules.hpp"
@@ -109,6 +111,33 @@ TEST(OtherTypeSets, EverySignatureOfThreeWideTypesUpToThree) {
   for_each_sequence<wide_types, 3>(check_signature<long long, wide_types, 3>{});
 }
 
+// thunk_count is the number of distinct call thunks the walk builds.
+template <class R, class Candidates, std::size_t MaxArity>
+struct collect_thunk_types {
+  std::set<std::type_index>* seen;
+  template <class... As>
+  void operator()(type_list<As...>) const {
+    slot args[MaxArity + 1];
+    fill(args, letters_of<As...>);
+    caller<R, Candidates, MaxArity> c(nullptr, sizeof...(As));
+    seen->insert(c.template bind<>(args).target_type());
+  }
+};
+
+TEST(ThunkCount, IsTheNumberOfThunksTheWalkBuilds) {
+  using wide_types = type_list<int, double, long long>;
+  static_assert(caller<int>::thunk_count == 121);
+  static_assert(caller<double, wide_types, 3>::thunk_count == 40);
+  std::set<std::type_index> seen;
+  for_each_sequence<system_types, 4>(
+      collect_thunk_types<int, system_types, 4>{&seen});
+  EXPECT_EQ(seen.size(), caller<int>::thunk_count);
+  seen.clear();
+  for_each_sequence<wide_types, 3>(
+      collect_thunk_types<double, wide_types, 3>{&seen});
+  EXPECT_EQ(seen.size(), (caller<double, wide_types, 3>::thunk_count));
+}
+
 // ---- The walk rules, as a table over slot contents.
 
 // Every system signature's target and closure type, by signature letters.
@@ -154,16 +183,18 @@ std::unique_ptr<slot[]> make_slots(const std::string& letters) {
 }
 
 const walk_case walk_cases[] = {
-    {"", 0, ""},             // count 0: no slot is examined at all
-    {"-", 1, ""},            // an empty first slot
-    {"if-s", 4, "if"},       // a slot after an empty one is never examined
-    {"iii", 2, "ii"},        // count below the filled slots
-    {"ifsf", 1, "i"},        //
-    {"sfif", 16, "sfif"},    // only four slots exist; the fifth is never read
-    {"ifs-", 4, "ifs"},      // the dialogue's ending: the empty slot counted
-    {"sssi", 16, "sssi"},    //
-    {"d", 1, ""},            // a type that is not a candidate ends the walk
-    {"fd", 2, "f"},          //
+    {"", 0, ""},           // count 0: no slot is examined at all
+    {"-", 1, ""},          // an empty first slot
+    {"if-s", 4, "if"},     // a slot after an empty one is never examined
+    {"iii", 2, "ii"},      // count below the filled slots
+    {"ifsf", 1, "i"},      //
+    {"sfif", 16, "sfif"},  // only four slots exist; the fifth is never read
+    {"ifs-", 4, "ifs"},    // the dialogue's ending: the empty slot counted
+    {"sssi", 16, "sssi"},  //
+#ifndef ZARNIK_ASSERTIONS  // checked mode aborts here (checked_mode_test)
+    {"d", 1, ""},          // a type that is not a candidate ends the walk
+    {"fd", 2, "f"},        //
+#endif
     {"iiiiiiii", 8, "iiii"}  // more than four typed slots: four are passed
 };
 

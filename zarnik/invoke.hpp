@@ -2,17 +2,26 @@
 #define ZARNIK_INVOKE_HPP
 
 // Older standards lack what the library is built on (inline variables,
-// if constexpr, noexcept in function types): say so before anything else,
-// once, whichever header comes first.
-#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L && \
+// if constexpr, noexcept in function types): say so once, whichever header
+// comes first, and skip the rest, so that the error stands alone. MSVC
+// gives its standard in _MSVC_LANG (its __cplusplus is 199711L unless
+// /Zc:__cplusplus is given).
+#if __cplusplus < 201703L &&                           \
+    !(defined(_MSVC_LANG) && _MSVC_LANG >= 201703L) && \
     !defined(ZARNIK_CXX17_REQUIRED)
 #define ZARNIK_CXX17_REQUIRED
 #error "zarnik requires C++17 or later (-std=c++17; MSVC: /std:c++17)"
 #endif
+#if __cplusplus >= 201703L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201703L)
 
 #include <cstddef>
 #include <functional>
 #include <utility>
+
+#ifdef ZARNIK_ASSERTIONS
+#include <cstdio>
+#include <cstdlib>
+#endif
 
 #include <zarnik/mutant.hpp>
 
@@ -60,11 +69,30 @@ class caller;
 /// returns the call thunk for R(A0, ..., Ak-1). The walk stops at slot index
 /// `count`, at the first slot holding no candidate type, or after MaxArity
 /// bound slots. The record must outlive the thunk, which refers to it.
+///
+/// With ZARNIK_ASSERTIONS defined, a walk that a slot holding a value of no
+/// candidate type stops before `count` is reported on standard error and
+/// the program aborts. An empty slot, `count` itself and the arity limit
+/// end the walk unchecked: typed slots after the MaxArity-th are no
+/// mistake.
 template <class R, class... Candidates, std::size_t MaxArity>
 // NOLINTNEXTLINE(*-special-member-functions): not copyable; nothing to destroy
 class caller<R, type_list<Candidates...>, MaxArity> {
  public:
   using thunk = std::function<R(slot*)>;
+
+  /// The call thunks of the tree, all instantiated where `call` is:
+  /// 1 + t + t^2 + ... + t^MaxArity for t candidate types (121 for the
+  /// defaults).
+  static constexpr std::size_t thunk_count = [] {
+    std::size_t total = 0;
+    std::size_t level = 1;  // t^k
+    for (std::size_t k = 0; k <= MaxArity; ++k) {
+      total += level;
+      level *= sizeof...(Candidates);
+    }
+    return total;
+  }();
 
   /// The call thunk for R(Bound...): reads slot i with get<Bound_i>() and
   /// calls the record's `function` as R(*)(Bound...). It holds only the
@@ -126,6 +154,18 @@ class caller<R, type_list<Candidates...>, MaxArity> {
     if constexpr (sizeof...(Rest) > 0) {
       return descend<Bound...>(args, type_list<Rest...>{});
     } else {
+#ifdef ZARNIK_ASSERTIONS
+      // A value of no candidate type before `count` is a mistake; an empty
+      // slot is not: it ends the list, as the call dialogue leaves it.
+      if (k < count && args[k].has_value()) {
+        std::fprintf(stderr,
+                     "zarnik: invoke<R>: slot %u holds a value of no "
+                     "candidate type (the walk would stop there, before "
+                     "count)\n",
+                     static_cast<unsigned>(k));
+        std::abort();
+      }
+#endif
       return closure<Bound...>{this};
     }
   }
@@ -159,5 +199,7 @@ extern template char* invoke<char*>(slot*, function_address, std::size_t);
 #endif
 
 }  // namespace zarnik
+
+#endif  // C++17 or later
 
 #endif  // ZARNIK_INVOKE_HPP

@@ -1,24 +1,13 @@
 // A call record with its own argument types and arity: double, long long
 // and const char*, at most three arguments, results double and long long.
-#include <zarnik/zarnik.hpp>
-
+// The calls go through own::call (calls.hpp), compiled once in calls.cpp.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "calls.hpp"
+
 namespace {
-
-// Every type of the set must fit a slot: 8 bytes, aligned to at most 8.
-using types = zarnik::type_list<double, long long, const char*>;
-constexpr std::size_t max_arity = 3;
-
-template <class R>
-R call(zarnik::slot* args, zarnik::function_address function,
-       std::size_t count) {
-  // One record per call: it walks the slots once.
-  zarnik::caller<R, types, max_arity> record(function, count);
-  return record.call(args);
-}
 
 double hypotenuse(double a, double b) { return std::sqrt(a * a + b * b); }
 
@@ -39,11 +28,11 @@ int main() {
   args[1] = 4.0;
   // The third slot is empty: the walk stops there, so the call has two
   // arguments although count allows three.
-  const double h = call<double>(args, address(&hypotenuse), 3);
+  const double h = own::call<double>(args, address(&hypotenuse), 3);
 
   args[0] = static_cast<const char*>("zarnik");  // a pointer, not the array
   args[1] = 2LL;
-  const long long w = call<long long>(args, address(&weighted_length), 2);
+  const long long w = own::call<long long>(args, address(&weighted_length), 2);
 
   std::printf("%g %lld\n", h, w);
   return h == 5.0 && w == 12 ? 0 : 1;
