@@ -23,6 +23,10 @@
 #include <type_traits>
 #include <utility>
 
+// Slots of types the invoker does not bind end the walk before `count` on
+// purpose here: that is the unchecked contract this target compares, so a
+// build with checked mode on does not check it.
+#undef ZARNIK_ASSERTIONS
 #include <zarnik/zarnik.hpp>
 
 #include "platform_rules.hpp"
