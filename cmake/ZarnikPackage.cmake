@@ -31,7 +31,7 @@ function(zarnik_install_documents destination component)
   install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs" "${PROJECT_SOURCE_DIR}/examples"
           DESTINATION "${destination}" COMPONENT ${component} EXCLUDE_FROM_ALL
           FILES_MATCHING PATTERN "*.md" PATTERN "*.png" PATTERN "*.svg"
-                         PATTERN "*.cpp" PATTERN "CMakeLists.txt"
+                         PATTERN "*.cpp" PATTERN "*.hpp" PATTERN "CMakeLists.txt"
                          PATTERN "Makefile" PATTERN "build" EXCLUDE)
 endfunction()
 
