@@ -85,7 +85,20 @@ std::string named(const slot& s) {
 
 float scale(float value) { return value * 2.0f; }
 
-TEST(CheckedModeDeathTest, GetOfAnotherTypeNamesTheMutant) {
+// A death test runs its statement in a forked child. Under qemu-i386 the
+// child of fork() in a dynamically linked program hangs, so there the
+// death tests are skipped, saying why.
+class CheckedModeDeathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifdef ZARNIK_TEST_FORK_HANGS
+    GTEST_SKIP() << "qemu-i386 hangs in the child of fork(), which death "
+                    "tests need";
+#endif
+  }
+};
+
+TEST_F(CheckedModeDeathTest, GetOfAnotherTypeNamesTheMutant) {
   slot s;
   s = 42;
   EXPECT_DEATH(static_cast<void>(s.get<float>()),
@@ -93,7 +106,7 @@ TEST(CheckedModeDeathTest, GetOfAnotherTypeNamesTheMutant) {
                    ", which holds another type");
 }
 
-TEST(CheckedModeDeathTest, GetOfAnEmptyMutantNamesTheMutant) {
+TEST_F(CheckedModeDeathTest, GetOfAnEmptyMutantNamesTheMutant) {
   const slot s;
   EXPECT_DEATH(
       static_cast<void>(s.get<int>()),
@@ -102,7 +115,7 @@ TEST(CheckedModeDeathTest, GetOfAnEmptyMutantNamesTheMutant) {
 
 // A double typed as 2.5 where a float was meant: unchecked, the call
 // would go out with no arguments.
-TEST(CheckedModeDeathTest, WalkStoppedByAnotherTypeNamesTheSlot) {
+TEST_F(CheckedModeDeathTest, WalkStoppedByAnotherTypeNamesTheSlot) {
   slot args[2];
   args[0] = 2.5;
   EXPECT_DEATH(zarnik::invoke<float>(args, address(&scale), 1),
@@ -114,7 +127,7 @@ TEST(CheckedModeDeathTest, WalkStoppedByAnotherTypeNamesTheSlot) {
                "zarnik: invoke<R>: slot 1 holds a value");
 }
 
-TEST(CheckedModeDeathTest, OwnTypeSetIsCheckedAlike) {
+TEST_F(CheckedModeDeathTest, OwnTypeSetIsCheckedAlike) {
   slot args[3];  // as many as the walk could examine before count stops it
   args[0] = 1.5;
   args[1] = 7;  // no candidate of this set
