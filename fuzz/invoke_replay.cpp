@@ -47,7 +47,11 @@ void write_out(const char* text, std::size_t size) {
 #ifdef _WIN32
   static_cast<void>(_write(2, text, static_cast<unsigned>(size)));
 #else
-  static_cast<void>(write(2, text, size));
+  // Nothing is left to do if standard error fails; glibc's fortified
+  // write() must still see its result used.
+  if (write(2, text, size) < 0) {
+    return;
+  }
 #endif
 }
 
