@@ -199,7 +199,8 @@ leg_makefiles() {
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DZARNIK_WARNINGS_AS_ERRORS=ON \
     --log-level=WARNING
-  cmake --build build/makefiles-mingw --parallel 4
+  # Only the DLL whose exports are checked: the windows legs build the rest.
+  cmake --build build/makefiles-mingw --parallel 4 --target compiled_mode_shared
   (cd build/makefiles-mingw &&
     ctest -R '^compiled_mode\.dll_exports' --output-on-failure --no-tests=error)
   echo "-- makefiles leg: $((SECONDS - started)) s"
