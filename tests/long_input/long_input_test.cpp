@@ -46,7 +46,10 @@ constexpr bool under_asan = false;
 #endif
 
 constexpr std::size_t mib = std::size_t{1} << 20U;
-constexpr std::size_t long_word = 64 * mib;
+// Under an emulator each byte read costs a hundred times more; a quarter
+// of the length still tells reading within bounds from copying the word.
+constexpr bool emulated = sizeof(ZARNIK_TARGET_EMULATOR) > 1;
+constexpr std::size_t long_word = (emulated ? 16 : 64) * mib;
 
 // Peak memory allowed beyond a run with a one-letter word, as a multiple of
 // the long word: a word in a std::string, its growth and its copy fit in
