@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <variant>
 
-#if defined(_WIN32)
-#include <windows.h>
-#endif
+#include "loader.hpp"
 
 namespace call_report {
 
@@ -115,36 +115,23 @@ std::string pointer_text(const void* value) {
   return hexadecimal(reinterpret_cast<std::uintptr_t>(value), 0);
 }
 
-#if defined(_WIN32)
-void clear_last_error() noexcept { SetLastError(0); }
-
-unsigned long last_error_code() noexcept { return GetLastError(); }
-
 std::string last_error(unsigned long code) {
-  char text[512];  // NOLINT(*-avoid-c-arrays): the buffer FormatMessageA fills
-  const DWORD flags =
-      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
-  DWORD length = FormatMessageA(flags, nullptr, code, LANG_SYSTEM_DEFAULT, text,
-                                sizeof text, nullptr);
-  if (length == 0) {
-    length =
-        FormatMessageA(flags, nullptr, code, 0, text, sizeof text, nullptr);
-  }
-  std::string message(text, length);
-  for (char& c : message) {
-    if (c == '\r' || c == '\n') {
-      c = ' ';
-    }
-  }
-  while (!message.empty() && message.back() == ' ') {
-    message.pop_back();
-  }
+  const std::string message = loader::system_message(code);
   std::string line = "last error: " + std::to_string(code);
   if (!message.empty()) {
     line += " " + message;
   }
   return line;
 }
-#endif
+
+void write_call(std::ostream& out, const std::string& signature_line,
+                const call_outcome& outcome) {
+  out << signature_line << std::endl;
+  std::visit([&out](auto value) { out << result(value) << std::endl; },
+             outcome.result);
+  if (outcome.last_error) {
+    out << last_error(*outcome.last_error) << std::endl;
+  }
+}
 
 }  // namespace call_report

@@ -2,9 +2,12 @@
 #define ZARNIK_DIALOGUE_CALL_REPORT_HPP
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include <zarnik/invoke.hpp>
+
+#include "make_call.hpp"
 
 // The lines that describe a call made, in plain ASCII, without their end of
 // line.
@@ -35,16 +38,15 @@ std::string shortest_decimal(float value);
 /// "0x" and the lowercase hexadecimal digits of `value`, no leading zeros.
 std::string pointer_text(const void* value);
 
-#if defined(_WIN32)
-/// SetLastError(0) and GetLastError(), kept here so that the caller needs
-/// no windows.h.
-void clear_last_error() noexcept;
-unsigned long last_error_code() noexcept;
-
 /// "last error: 5 Access is denied.": the code and the system's text for
-/// it, trimmed, on one line.
+/// it, on one line; the code alone when the system has no text.
 std::string last_error(unsigned long code);
-#endif
+
+/// Writes the lines of a call made to `out`, each ended and flushed: the
+/// `signature_line` (from signature()), the result, and the last error
+/// where the platform keeps one.
+void write_call(std::ostream& out, const std::string& signature_line,
+                const call_outcome& outcome);
 
 }  // namespace call_report
 

@@ -1,54 +1,13 @@
 #include "loader.hpp"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#if defined(__GLIBC__)
-#include <link.h>
-#include <unistd.h>
-#endif
-#endif
+#include "platform.hpp"
 
 namespace loader {
 
-namespace {
-
-#if !defined(_WIN32) && defined(__GLIBC__)
-// True when `address` lies in a function defined by `lib` itself. dlsym
-// also searches a library's dependencies, which a real export table never
-// does, and it would return data symbols as well.
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): both void* by the API
-bool defined_in(library lib, void* address) {
-  link_map* own = nullptr;
-  if (dlinfo(lib, RTLD_DI_LINKMAP, &own) != 0 || own == nullptr) {
-    return false;
-  }
-  Dl_info info{};
-  void* found_in = nullptr;
-  if (dladdr1(address, &info, &found_in, RTLD_DL_LINKMAP) == 0 ||
-      found_in != own) {
-    return false;
-  }
-  void* entry = nullptr;
-  if (dladdr1(address, &info, &entry, RTLD_DL_SYMENT) == 0 ||
-      entry == nullptr) {
-    return false;
-  }
-  const auto* const symbol = static_cast<const ElfW(Sym)*>(entry);
-  // The symbol type field, the same in 32- and 64-bit ELF.
-  const auto type = ELF64_ST_TYPE(symbol->st_info);
-  return type == STT_FUNC || type == STT_GNU_IFUNC;
-}
-#endif
-
-// The loader's text as one line: line breaks become blanks, and trailing
-// blanks (Windows messages end with "\r\n") go.
 std::string one_line(std::string text) {
   std::replace_if(
       text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; },
@@ -59,152 +18,6 @@ std::string one_line(std::string text) {
   return text;
 }
 
-#if !defined(_WIN32) && defined(__GLIBC__)
-// The program's RUNPATH (or RPATH), as written in its dynamic section, or
-// "" when it has none.
-std::string program_run_path() {
-  void* const program = dlopen(nullptr, RTLD_LAZY);
-  if (program == nullptr) {
-    return "";
-  }
-  link_map* map = nullptr;
-  std::string path;
-  if (dlinfo(program, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr &&
-      map->l_ld != nullptr) {
-    ElfW(Addr) strings = 0;
-    ElfW(Xword) run_path = 0;
-    ElfW(Xword) rpath = 0;
-    bool has_run_path = false;
-    bool has_rpath = false;
-    // The dynamic section's entries are a union by the ELF format.
-    // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
-    for (const ElfW(Dyn)* d = map->l_ld; d->d_tag != DT_NULL; ++d) {
-      if (d->d_tag == DT_STRTAB) {
-        strings = d->d_un.d_ptr;
-      } else if (d->d_tag == DT_RUNPATH) {
-        run_path = d->d_un.d_val;
-        has_run_path = true;
-      } else if (d->d_tag == DT_RPATH) {
-        rpath = d->d_un.d_val;
-        has_rpath = true;
-      }
-    }
-    // NOLINTEND(cppcoreguidelines-pro-type-union-access)
-    // The loader may have moved the table's address by the load bias in
-    // place; a position-independent program's own addresses lie below it.
-    if (strings != 0 && strings < map->l_addr) {
-      strings += map->l_addr;
-    }
-    if (strings != 0 && (has_run_path || has_rpath)) {
-      // NOLINTNEXTLINE(performance-no-int-to-ptr): the table's address
-      path = reinterpret_cast<const char*>(strings) +
-             (has_run_path ? run_path : rpath);
-    }
-  }
-  dlclose(program);
-  // $ORIGIN is the program's folder, which the loader, too, takes from
-  // /proc/self/exe.
-  if (path.find("ORIGIN") == std::string::npos) {
-    return path;
-  }
-  std::string origin(4096, '\0');
-  const ssize_t length =
-      readlink("/proc/self/exe", &origin[0], origin.size() - 1);
-  if (length <= 0) {
-    return path;
-  }
-  origin.resize(static_cast<std::size_t>(length));
-  origin.erase(origin.find_last_of('/') == std::string::npos
-                   ? 0
-                   : origin.find_last_of('/'));
-  for (const char* token : {"${ORIGIN}", "$ORIGIN"}) {
-    const std::string name = token;
-    std::size_t at = 0;
-    while ((at = path.find(name, at)) != std::string::npos) {
-      path.replace(at, name.size(), origin);
-      at += origin.size();
-    }
-  }
-  return path;
-}
-
-// Where the dynamic loader looks for a library named without a folder:
-// LD_LIBRARY_PATH, the program's RUNPATH, then the system's folders.
-std::string search_folders() {
-  std::string folders;
-  const char* const library_path = std::getenv("LD_LIBRARY_PATH");
-  for (const std::string& list :
-       {std::string(library_path != nullptr ? library_path : ""),
-        program_run_path()}) {
-    std::size_t start = 0;
-    while (start <= list.size()) {
-      std::size_t end = list.find_first_of(":;", start);
-      if (end == std::string::npos) end = list.size();
-      if (end > start) {
-        folders += list.substr(start, end - start) + ", ";
-      }
-      start = end + 1;
-    }
-  }
-  return folders + "then the system's library folders";
-}
-#endif
-
-}  // namespace
-
-library load(const char* file_name, std::string& reason) {
-#if defined(_WIN32)
-  const HMODULE handle = LoadLibraryA(file_name);
-  if (handle == nullptr) {
-    const DWORD code = GetLastError();
-    // NOLINTNEXTLINE(*-avoid-c-arrays): the buffer FormatMessageA fills
-    char text[512];
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        code, 0, text, sizeof text, nullptr);
-    std::string message(text, length);
-    // Messages name the file as their first insert, left as "%1" here.
-    const std::size_t insert = message.find("%1");
-    if (insert != std::string::npos &&
-        (insert + 2 == message.size() ||
-         std::isdigit(static_cast<unsigned char>(message[insert + 2])) == 0)) {
-      message.replace(insert, 2, file_name);
-    }
-    reason = "error " + std::to_string(code);
-    if (!message.empty()) {
-      reason += ": " + message;
-    }
-    reason = one_line(reason);
-  }
-  return handle;
-#else
-  dlerror();  // clears a message left by an earlier call
-  void* const handle = dlopen(file_name, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* const text = dlerror();
-    reason = one_line(text != nullptr ? text : "unknown error");
-#if defined(__GLIBC__)
-    // A file found but not loaded is named by its path; one found nowhere
-    // only by the name given, which does not say where it was looked for.
-    const std::string name = file_name;
-    if (name.find('/') == std::string::npos &&
-        reason.compare(0, name.size() + 1, name + ":") == 0) {
-      reason += " (looked in " + search_folders() + ")";
-    }
-#endif
-  }
-  return handle;
-#endif
-}
-
-library load(const char* file_name) noexcept {
-#if defined(_WIN32)
-  return LoadLibraryA(file_name);
-#else
-  return dlopen(file_name, RTLD_NOW | RTLD_LOCAL);
-#endif
-}
-
 zarnik::function_address resolve(library lib, std::string_view name) {
   // A null handle would make the platform search other modules.
   if (lib == nullptr || name.empty() ||
@@ -212,22 +25,7 @@ zarnik::function_address resolve(library lib, std::string_view name) {
     return nullptr;
   }
   const std::string terminated(name);
-#if defined(_WIN32)
-  const FARPROC address =
-      GetProcAddress(static_cast<HMODULE>(lib), terminated.c_str());
-  return reinterpret_cast<zarnik::function_address>(address);
-#else
-  void* const address = dlsym(lib, terminated.c_str());
-  if (address == nullptr) {
-    return nullptr;
-  }
-#if defined(__GLIBC__)
-  if (!defined_in(lib, address)) {
-    return nullptr;
-  }
-#endif
-  return reinterpret_cast<zarnik::function_address>(address);
-#endif
+  return platform::find_export(lib, terminated.c_str());
 }
 
 }  // namespace loader

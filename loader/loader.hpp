@@ -1,13 +1,16 @@
 #ifndef ZARNIK_LOADER_HPP
 #define ZARNIK_LOADER_HPP
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <zarnik/invoke.hpp>
 
-// The platform's dynamic library loader, reduced to the two operations the
-// dialogue needs.
+// What the program needs of the platform: the dynamic library loader's two
+// operations, the thread's last error, the system's text for an error
+// code, and the console's code page. Each platform has its own source file;
+// the dialogue sees only these declarations.
 namespace loader {
 
 /// An opaque handle of a loaded library; null means nothing was loaded.
@@ -34,6 +37,24 @@ library load(const char* file_name, std::string& reason);
 /// only in another module (such as a dependency of `lib`), an empty name
 /// and a name with a NUL character resolve nothing either.
 zarnik::function_address resolve(library lib, std::string_view name);
+
+/// Sets the calling thread's last error to 0 (SetLastError), so that what
+/// last_error() reads after a call is the called function's own. Does
+/// nothing where the platform keeps no such error.
+void clear_last_error() noexcept;
+
+/// The calling thread's last error (GetLastError), read before anything
+/// else can change it; nullopt where the platform keeps no such error.
+std::optional<unsigned long> last_error() noexcept;
+
+/// The system's text for the error `code` (FormatMessageA) on one line:
+/// line breaks made blanks, trailing blanks removed. Empty when the system
+/// has none, and where the platform has no such texts.
+std::string system_message(unsigned long code);
+
+/// The output code page of the console that standard output is; nullopt
+/// when it is a file or a pipe, and where consoles have no code page.
+std::optional<unsigned> console_output_code_page() noexcept;
 
 }  // namespace loader
 

@@ -1,0 +1,54 @@
+#include "make_call.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include <zarnik/invoke.hpp>
+
+#include "loader.hpp"
+
+std::optional<result_type> parse_return_type(std::string_view word) {
+  if (word == "int") {
+    return result_type::int_type;
+  }
+  if (word == "float") {
+    return result_type::float_type;
+  }
+  if (word == "string") {
+    return result_type::char_pointer;
+  }
+  return std::nullopt;
+}
+
+const char* c_name(result_type type) {
+  switch (type) {
+    case result_type::int_type:
+      return "int";
+    case result_type::float_type:
+      return "float";
+    case result_type::char_pointer:
+      return "char*";
+  }
+  return "";
+}
+
+call_outcome make_call(result_type type, zarnik::slot* args,
+                       zarnik::function_address function, std::uint64_t count) {
+  call_outcome outcome;
+  loader::clear_last_error();
+  switch (type) {
+    case result_type::int_type:
+      outcome.result = zarnik::invoke<int>(args, function, count);
+      break;
+    case result_type::float_type:
+      outcome.result = zarnik::invoke<float>(args, function, count);
+      break;
+    case result_type::char_pointer:
+      outcome.result = zarnik::invoke<char*>(args, function, count);
+      break;
+  }
+  // Read before anything else can set it.
+  outcome.last_error = loader::last_error();
+  return outcome;
+}
