@@ -5,6 +5,7 @@
 #include <locale>
 #include <streambuf>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "texts.hpp"
@@ -53,6 +54,21 @@ class copy_taken final : public std::streambuf {
   std::string taken_;
 };
 
+// True when the number written in `text` (digits with an optional sign,
+// fraction and exponent) is zero: no digit of its significand is other
+// than 0, whatever its exponent.
+bool names_zero(const std::string& text) {
+  for (const char c : text) {
+    if (c == 'e' || c == 'E') {
+      break;
+    }
+    if (c >= '1' && c <= '9') {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Reads a number into `n`, and into `text` the characters it was read
 // from. The blanks before it are skipped first, as the extraction would,
 // so that input ending there is told from a word that is no number.
@@ -73,6 +89,14 @@ entry read_number(Number& n, std::string& text) {
   std::cin.clear(state);
   if (std::cin.fail()) {
     return entry::unreadable;
+  }
+  // A number too small for its type reads as zero without failing: it is
+  // out of the type's range as much as one too large, which fails.
+  if constexpr (std::is_floating_point_v<Number>) {
+    if (n == 0 && !names_zero(text)) {
+      std::cin.setstate(std::ios::failbit);
+      return entry::unreadable;
+    }
   }
   // The extraction stopped at a character it looked at and left: unless
   // it is white space, the number was only the start of its word. At the

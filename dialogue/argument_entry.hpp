@@ -32,13 +32,14 @@ struct entry_report {
 /// A value that cannot be read still leaves a value of the announced type
 /// in the slot and its echo on the output, so the dialogue reads as it
 /// would otherwise; the outcome tells why, and std::cin stays failed. That
-/// value is 0 (or an empty string) when nothing was read and the type's
-/// nearest limit when the number is out of range. A number followed
-/// directly by more of its word (`12abc`, `0x40`, `1.5` for an int) is
-/// stored as read and the rest stays in std::cin, as any extraction leaves
-/// it; the outcome is then cut_short. A string value is copied into a new
-/// character array that is never freed; std::bad_alloc from that copy is
-/// passed on.
+/// value is 0 (or an empty string) when nothing was read, and the type's
+/// nearest limit when the number is out of range; a float too small to be
+/// told from zero (1e-50) is out of range too, and its value 0 (subnormal
+/// values such as 1e-40 are stored as read). A number followed directly by
+/// more of its word (`12abc`, `0x40`, `1.5` for an int) is stored as read
+/// and the rest stays in std::cin, as any extraction leaves it; the outcome
+/// is then cut_short. A string value is copied into a new character array
+/// that is never freed; std::bad_alloc from that copy is passed on.
 entry_report enter_argument(zarnik::slot& slot);
 
 #endif  // ZARNIK_DIALOGUE_ARGUMENT_ENTRY_HPP

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "quote_word.hpp"
+
 namespace {
 
 // Why the value in `slot` could not be read.
@@ -48,7 +50,10 @@ bool hexadecimal(const std::string& word, std::uint64_t limit,
 // `whole` is false when the rest of the word was never read: the word is
 // then shown as far as it was read.
 std::string cut_reason(const std::string& word, bool is_int, bool whole) {
-  std::string text = "\"" + word + (whole ? "\"" : "...\"");
+  // A word not read to its end ends in "...", as a long word's cut does.
+  std::string text = whole || word.size() > quoted_bytes
+                         ? quote_word(word)
+                         : "\"" + word + "...\"";
   text += is_int ? " is not a whole int" : " is not a whole float";
   // An int takes 0 to INT_MAX so; a float any whole number of 64 bits.
   const std::uint64_t limit =

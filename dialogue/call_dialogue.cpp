@@ -12,6 +12,7 @@
 #include "call_report.hpp"
 #include "loader.hpp"
 #include "make_call.hpp"
+#include "quote_word.hpp"
 #include "texts.hpp"
 
 int call_dialogue(bool show_result) {
@@ -72,8 +73,8 @@ int call_dialogue(bool show_result) {
     std::cerr << "call-user32: input ended before the return type; no call "
                  "made\n";
   } else if (!result) {
-    std::cerr << "call-user32: return type \"" << return_type
-              << "\" is none of int, float, string; no call made\n";
+    std::cerr << "call-user32: return type " << quote_word(return_type)
+              << " is none of int, float, string; no call made\n";
   } else {
     // Call.
     const call_outcome outcome = make_call(*result, args, function, count);

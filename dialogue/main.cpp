@@ -4,18 +4,24 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <string>
+#include <string_view>
 
 #include <zarnik/version.hpp>
 
 #include "call_dialogue.hpp"
 #include "console_hint.hpp"
 #include "output_watch.hpp"
+#include "quote_word.hpp"
 
 namespace {
 
 // The program's own failure: neither the dialogue's end (0), a name not
 // found (1), nor a value that could not be read (2).
 constexpr int program_failure = 3;
+// A command line that is none of the program's: as a value not read, the
+// user's input was refused.
+constexpr int usage_error = 2;
 
 constexpr const char* usage_text =
     "Usage: call-user32 [--show-result]\n"
@@ -32,8 +38,8 @@ constexpr const char* usage_text =
     "On Windows, a console using another code page gets a line on standard\n"
     "error before the first prompt, saying to run \"chcp 932\" first.\n"
     "\n"
-    "Options, each recognised only as the sole argument (any other command\n"
-    "line is ignored):\n"
+    "Options, each only as the sole argument; any other command line is a\n"
+    "usage error (status 2):\n"
     "  --show-result  after the call, write the signature called and the\n"
     "                 result; on Windows also the last error. For the input\n"
     "                 GetDoubleClickTime int end, the dialogue ends with\n"
@@ -49,31 +55,45 @@ constexpr const char* usage_text =
     "  0  the dialogue ran to its end, whether or not a call was made\n"
     "  1  the function name was not found\n"
     "  2  an argument's value could not be read, or was a number only in its\n"
-    "     leading part (such as 0x40 or 1.5 for an int); no call was made\n"
+    "     leading part (such as 0x40 or 1.5 for an int); no call was made.\n"
+    "     Also a command line that is none of the above: nothing is run\n"
     "  3  the program failed (standard output lost, out of memory)\n"
     "\n"
     "Full documentation: man call-user32 and\n"
     "/usr/share/doc/call-user32/README.md on Linux; on Windows the doc folder\n"
     "beside bin in the ZIP (doc\\README.md).\n";
 
-// What the command line asks for: a sole --help, --version or
-// --show-result. Any other command line is ignored.
-enum class request { dialogue, show_result, help, version };
+// What the command line asks for: nothing (the dialogue), or exactly one
+// of --help, --version, --show-result. Anything else is a usage error.
+enum class request { dialogue, show_result, help, version, usage_error };
 
-request requested(int argc, char** argv) {
-  if (argc != 2) {
+// The request, and for a usage error its line on std::cerr in `usage_line`:
+// the first word that is wrong, an unknown option (a word starting with
+// '-') or an unexpected argument.
+request requested(int argc, char** argv, std::string& usage_line) {
+  if (argc < 2) {
     return request::dialogue;
   }
-  if (std::strcmp(argv[1], "--help") == 0) {
-    return request::help;
+  const std::string_view first = argv[1];
+  request answer = request::usage_error;
+  if (first == "--help") {
+    answer = request::help;
+  } else if (first == "--version") {
+    answer = request::version;
+  } else if (first == "--show-result") {
+    answer = request::show_result;
   }
-  if (std::strcmp(argv[1], "--version") == 0) {
-    return request::version;
+  if (answer != request::usage_error && argc == 2) {
+    return answer;
   }
-  if (std::strcmp(argv[1], "--show-result") == 0) {
-    return request::show_result;
-  }
-  return request::dialogue;
+  const std::string_view wrong =
+      answer == request::usage_error ? first : argv[2];
+  const bool option =
+      answer == request::usage_error && wrong.size() > 1 && wrong[0] == '-';
+  usage_line = std::string("call-user32: ") +
+               (option ? "unknown option " : "unexpected argument ") +
+               quote_word(wrong, '\'') + "; try 'call-user32 --help'\n";
+  return request::usage_error;
 }
 
 int run_dialogue(bool show_result) {
@@ -97,7 +117,12 @@ int main(int argc, char** argv) {
   output_watch watch(*standard_output);
   std::cout.rdbuf(&watch);
   int status = 0;
-  switch (requested(argc, argv)) {
+  std::string usage_line;
+  switch (requested(argc, argv, usage_line)) {
+    case request::usage_error:
+      std::fputs(usage_line.c_str(), stderr);
+      status = usage_error;
+      break;
     case request::help:
       std::cout << usage_text << std::flush;
       break;

@@ -191,11 +191,32 @@ TEST_F(ArgumentEntry, NumberCutShortIsStoredAndReported) {
 TEST_F(ArgumentEntry, WholeNumbersAreStored) {
   for (const char* input :
        {"int 010 x", "int +8\n", "int -0\t", "int 7", "float -0.5 x",
-        "float 1e3\n", "float 1.5", "float .5 "}) {
+        "float 1e3\n", "float 1.5", "float .5 ", "float 0", "float -0",
+        "float 0e5", "float 0.000", "float 0e-999"}) {
     SCOPED_TRACE(input);
     std::cin.clear();
     EXPECT_EQ(enter(input), entry::stored);
     EXPECT_FALSE(std::cin.fail());
+  }
+}
+
+// Subnormal floats are values of their own, stored as read.
+TEST_F(ArgumentEntry, SubnormalFloatsAreStored) {
+  struct row {
+    const char* input;
+    float value;
+  };
+  const row rows[] = {
+      {"float 1e-40", std::numeric_limits<float>::denorm_min() * 71362},
+      {"float 1.4e-45", std::numeric_limits<float>::denorm_min()},
+      {"float -8e-46", -std::numeric_limits<float>::denorm_min()},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.input);
+    std::cin.clear();
+    EXPECT_EQ(enter(r.input), entry::stored);
+    ASSERT_TRUE(slot.is<float>());
+    EXPECT_EQ(slot.get<float>(), r.value);
   }
 }
 
@@ -226,6 +247,10 @@ TEST_F(ArgumentEntry, UnreadableNumbersStoreADefinedValueOfTheType) {
        entry::unreadable},
       {"float -1e60", false, -std::numeric_limits<float>::max(),
        entry::unreadable},
+      // Not zero, but nearer to zero than to the least subnormal float.
+      {"float 1e-50", false, 0, entry::unreadable},
+      {"float -1e-46", false, 0, entry::unreadable},
+      {"float 7e-46", false, 0, entry::unreadable},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.input);

@@ -78,6 +78,7 @@ std::vector<dialogue_case> cases() {
     }
   }
   const std::string long_word(1 << 20, 'w');
+  const std::string long_number = "12" + std::string(999998, 'x');
   const std::string with_nul = std::string("MessageBoxA\0x", 13);
   const std::string katakana_a = cp932("アabc能");  // 0x83 0x41 ...
   const std::string greeting = cp932("こんにちは");
@@ -142,6 +143,11 @@ std::vector<dialogue_case> cases() {
        found("CharUpperA") + entries("s"), 0, "",
        "call-user32: return type \"char*\" is none of int, float, string; "
        "no call made"},
+      {"ReturnTypeLongWordCut",
+       "MessageBeep " + std::string(41, 'R') + " int 0 end\n", open_input,
+       found("MessageBeep") + entries("i"), 0, "",
+       "call-user32: return type \"" + std::string(40, 'R') +
+           "...\" (41 bytes) is none of int, float, string; no call made"},
       // A value that cannot be read is reported, not a dry run's line.
       {"ReturnTypeIntAndIntNotANumber", "MessageBeep Int int x\n", open_input,
        found("MessageBeep") + entries("i"), 2, "",
@@ -197,6 +203,10 @@ std::vector<dialogue_case> cases() {
       {"IntHexadecimalWithMore", "GetSystemMetrics int int 0x40,\n", open_input,
        found("GetSystemMetrics") + entries("i"), 2, "",
        no_call(1, "\"0x40,\" is not a whole int")},
+      // "0x" alone has no digits: no value to suggest.
+      {"IntHexadecimalPrefixOnly", "GetSystemMetrics int int 0x\n", open_input,
+       found("GetSystemMetrics") + entries("i"), 2, "",
+       no_call(1, "\"0x\" is not a whole int")},
       {"IntLettersBeforeTheRestOfTheList",
        "MessageBoxA int int 12x string Hello string Title int 0 end\n",
        open_input, found("MessageBoxA") + entries("i"), 2, "",
@@ -218,6 +228,13 @@ std::vector<dialogue_case> cases() {
        no_call(1,
                "\"0x40\" is not a whole float (hexadecimal is not "
                "read: write 64)")},
+      // A float takes any whole number of 64 bits, not only of 32.
+      {"FloatHexadecimalAbove32Bits",
+       "GetSystemMetrics int float 0x100000000\n", open_input,
+       found("GetSystemMetrics") + entries("f"), 2, "",
+       no_call(1,
+               "\"0x100000000\" is not a whole float (hexadecimal is not "
+               "read: write 4294967296)")},
       // The rest of the word is a type word: the list goes on, and the
       // line names the first problem, not the later value.
       {"CutWordFirstOfTwoProblems", "GetSystemMetrics int int 0int x\n",
@@ -231,6 +248,16 @@ std::vector<dialogue_case> cases() {
       {"SixteenthValueCutShort", fifteen + " int 16x\n", open_input,
        found("MessageBoxA") + entries("issiiiiiiiiiiiii"), 2, "",
        no_call(16, "\"16...\" is not a whole int")},
+      // A long word is quoted by its first 40 bytes and its length.
+      {"LongWordCutInTheLine", "GetSystemMetrics int int " + long_number + "\n",
+       open_input, found("GetSystemMetrics") + entries("i"), 2, "",
+       no_call(1, "\"12" + std::string(38, 'x') +
+                      "...\" (1000000 bytes) is not a whole int")},
+      {"SixteenthLongValueCutShort",
+       fifteen + " int " + std::string(50, '0') + "x\n", open_input,
+       found("MessageBoxA") + entries("issiiiiiiiiiiiii"), 2, "",
+       no_call(16, "\"" + std::string(40, '0') +
+                       "...\" (50 bytes) is not a whole int")},
       // Whole words that are numbers stay valid.
       {"WholeNumbers", "GetSystemMetrics int int 010 end\n", open_input,
        found("GetSystemMetrics") + entries("i"), 0,
@@ -282,6 +309,26 @@ std::vector<dialogue_case> cases() {
       {"FloatOutOfRange", "GetSystemMetrics int float 1e60\n", open_input,
        found("GetSystemMetrics") + entries("f"), 2, "",
        no_call(1, "not a float, or out of its range")},
+      // A number that is not zero but whose nearest float is: out of range
+      // as well. Subnormal values and the zeros are read.
+      {"FloatUnderflows", "GetSystemMetrics int float 1e-50\n", open_input,
+       found("GetSystemMetrics") + entries("f"), 2, "",
+       no_call(1, "not a float, or out of its range")},
+      {"FloatUnderflowsNegative", "MessageBeep void float -1e-46\n", open_input,
+       found("MessageBeep") + entries("f"), 2, "",
+       no_call(1, "not a float, or out of its range")},
+      {"FloatSubnormalsAndZerosInADryRun",
+       "MessageBeep void float 1e-40 float 1.4e-45 float 0 float -0 "
+       "float 0e5 float 0.000 end\n",
+       open_input, found("MessageBeep") + entries("ffffff"), 0, "",
+       "call-user32: return type \"void\" is none of int, float, string; "
+       "no call made"},
+      {"FloatSubnormalsStored",
+       "AddFloats float float 1e-40 float 1.4e-45 end\n", open_input,
+       found("AddFloats") + entries("ff"), 0,
+       "AddFloats(float 9.9999461e-41, float 1.40129846e-45) -> float "
+       "1.00000862e-40",
+       "", library::float_double},
       {"FloatDoubleFoundFirst", "MessageBoxA\n", open_input,
        not_found("MessageBoxA"), 1, "", "", library::float_double},
       // Strings.
@@ -352,7 +399,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Dialogue, testing::ValuesIn(cases()),
 struct option_case {
   std::string name;
   std::vector<std::string> arguments;
-  bool answered;  // the option's text and status 0; else the dialogue runs
+  // The line on standard error for a usage error; "" for an option that
+  // is answered (--help, --version) or runs the dialogue (--show-result).
+  std::string usage_line;
 };
 
 std::ostream& operator<<(std::ostream& os, const option_case& c) {
@@ -361,9 +410,18 @@ std::ostream& operator<<(std::ostream& os, const option_case& c) {
 
 class Options : public testing::TestWithParam<option_case> {};
 
-// Only a sole --help or --version is an option; any other command line is
-// ignored and the dialogue runs (here to the end of its input at once).
-TEST_P(Options, AnsweredOnlyAlone) {
+std::string unknown_option(const std::string& word) {
+  return "call-user32: unknown option '" + word + "'; try 'call-user32 --help'";
+}
+
+std::string unexpected_argument(const std::string& word) {
+  return "call-user32: unexpected argument '" + word +
+         "'; try 'call-user32 --help'";
+}
+
+// A sole --help, --version or --show-result is an option; any other
+// command line is refused with one line and status 2, before any dialogue.
+TEST_P(Options, OnlyASoleOption) {
   const option_case& c = GetParam();
   run_options options;
   options.argv = default_argv();
@@ -372,7 +430,18 @@ TEST_P(Options, AnsweredOnlyAlone) {
   options.end_input = true;
   const run_result r = run("", options);
   ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.err;
-  if (!c.answered) {
+  if (!c.usage_line.empty()) {
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(own_lines(r.err), std::vector<std::string>{c.usage_line});
+    // Nothing else, where no emulator may add lines of its own.
+    if (!emulated()) {
+      EXPECT_EQ(r.err, c.usage_line + "\n");
+    }
+    return;
+  }
+  if (c.arguments[0] == "--show-result") {
+    // The dialogue, here to the end of its input at once.
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, with_eol(not_found("")));
     return;
@@ -389,15 +458,17 @@ TEST_P(Options, AnsweredOnlyAlone) {
       << r.out;
   for (const char* part :
        {"--help", "--version", "--show-result", "At most the first four",
-        "ignored", "luit -encoding SJIS",
+        "usage error (status 2)", "luit -encoding SJIS",
         "luit does not pass the\nprogram's exit status on",
         "from a pipe or a file", "/usr/share/doc/call-user32/README.md",
         "doc folder", "0  the dialogue ran to its end",
         "1  the function name was not found",
-        "2  an argument's value could not be read", "3  the program failed",
-        "man call-user32"}) {
+        "2  an argument's value could not be read",
+        "Also a command line that is none of the above",
+        "3  the program failed", "man call-user32"}) {
     EXPECT_NE(r.out.find(with_eol(part)), std::string::npos) << part;
   }
+  EXPECT_EQ(r.out.find("ignored"), std::string::npos);
   for (const char byte : r.out) {
     EXPECT_TRUE(byte == '\n' || byte == '\r' || (byte >= ' ' && byte < 127))
         << "not printable ASCII: " << static_cast<int>(byte);
@@ -407,13 +478,32 @@ TEST_P(Options, AnsweredOnlyAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Options,
     testing::Values(
-        option_case{"Help", {"--help"}, true},
-        option_case{"Version", {"--version"}, true},
-        option_case{"HelpAndMore", {"--help", "x"}, false},
-        option_case{"VersionTwice", {"--version", "--version"}, false},
-        option_case{"OtherOption", {"--verbose"}, false},
-        option_case{"ShowResultAndMore", {"--show-result", "x"}, false},
-        option_case{"HelpAbbreviated", {"-h"}, false}),
+        option_case{"Help", {"--help"}, ""},
+        option_case{"Version", {"--version"}, ""},
+        option_case{"ShowResult", {"--show-result"}, ""},
+        option_case{"HelpAbbreviated", {"-h"}, unknown_option("-h")},
+        option_case{
+            "VersionInOtherCase", {"--Version"}, unknown_option("--Version")},
+        option_case{"ShowResultMisspelt",
+                    {"--show-results"},
+                    unknown_option("--show-results")},
+        option_case{"OtherOption", {"--verbose"}, unknown_option("--verbose")},
+        option_case{
+            "HelpAndMore", {"--help", "extra"}, unexpected_argument("extra")},
+        option_case{"VersionTwice",
+                    {"--version", "--version"},
+                    unexpected_argument("--version")},
+        option_case{"ShowResultAndMore",
+                    {"--show-result", "x"},
+                    unexpected_argument("x")},
+        option_case{
+            "AWordAlone", {"MessageBoxA"}, unexpected_argument("MessageBoxA")},
+        option_case{"AnEmptyWord", {""}, unexpected_argument("")},
+        option_case{"ADashAlone", {"-"}, unexpected_argument("-")},
+        option_case{"ALongOption",
+                    {"--" + std::string(48, 'o')},
+                    "call-user32: unknown option '--" + std::string(38, 'o') +
+                        "...' (50 bytes); try 'call-user32 --help'"}),
     [](const testing::TestParamInfo<option_case>& info) {
       return info.param.name;
     });
@@ -438,7 +528,7 @@ std::ostream& operator<<(std::ostream& os, const result_case& c) {
   return os << c.name;
 }
 
-const std::string no_error = "last error: 0( .+)?";
+const std::string no_error = "last error: 0( .*[^ ])?";
 
 std::vector<result_case> result_cases() {
   const std::string six_arguments =
@@ -486,7 +576,7 @@ std::vector<result_case> result_cases() {
        0,
        {},
        {"call: int DestroyWindow\\(int\\)", "result: int 0 \\(0x00000000\\)",
-        "last error: [1-9][0-9]* .+"}},
+        "last error: [1-9][0-9]* .*[^ ]"}},
       // No call, no lines.
       {"DryRun",
        "GetDoubleClickTime Int end\n",
