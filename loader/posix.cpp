@@ -131,7 +131,9 @@ std::string search_folders() {
       start = end + 1;
     }
   }
-  return folders + "then the system's library folders";
+  // With no folder of its own, only the system's are searched.
+  return folders.empty() ? "the system's library folders"
+                         : folders + "then the system's library folders";
 }
 #endif
 

@@ -28,7 +28,12 @@ TEST(CallReport, FloatIsTheShortestDecimalThatReadsBack) {
       {0x3fc00000U, "result: float 1.5 (0x3fc00000)"},
       {0x3dcccccdU, "result: float 0.1 (0x3dcccccd)"},
       {0x3dccccceU, "result: float 0.10000001 (0x3dccccce)"},
+      // Nine significant digits, no fewer, tell this one from its
+      // neighbours.
+      {0x42e40cccU, "result: float 114.024994 (0x42e40ccc)"},
       {0x447a0000U, "result: float 1000 (0x447a0000)"},
+      // Whole, and as long as 1e+04: the whole number is written.
+      {0x461c4000U, "result: float 10000 (0x461c4000)"},
       {0x4b800001U, "result: float 16777218 (0x4b800001)"},
       {0x60ad78ecU, "result: float 1e+20 (0x60ad78ec)"},
       {0x7f7fffffU, "result: float 3.4028235e+38 (0x7f7fffff)"},

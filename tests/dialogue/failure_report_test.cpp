@@ -215,6 +215,10 @@ TEST(LostOutputOfAnOption, FailsTheRun) {
 struct load_case {
   std::string name;
   std::string library;  // the file's bytes; "" for no file at all
+  // The child's LD_LIBRARY_PATH setting ("" for none), and the folders of
+  // it that the reason names before the program's own.
+  std::string library_path_setting = {};
+  std::string listed = {};
 };
 
 std::ostream& operator<<(std::ostream& os, const load_case& c) {
@@ -240,6 +244,9 @@ TEST_P(UnloadableLibrary, ReasonGoesToStandardError) {
   run_options options;
   options.argv = launch(copy.string());
   options.cwd = folder.path.string();
+  if (!c.library_path_setting.empty()) {
+    options.environment.push_back(c.library_path_setting);
+  }
   const run_result r = run("MessageBoxA\nint\nint 0\nend\n", options);
   ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.err;
   EXPECT_EQ(r.status, 1);
@@ -255,13 +262,12 @@ TEST_P(UnloadableLibrary, ReasonGoesToStandardError) {
     EXPECT_NE(reason.find(std::strerror(ENOENT)), std::string::npos) << reason;
     // Where it was looked for: the program's library folder, named from
     // where the program now is.
-    const std::string looked_in = (bin / ZARNIK_PROGRAM_TO_LIBDIR).string() +
+    const std::string looked_in = " (looked in " + c.listed +
+                                  (bin / ZARNIK_PROGRAM_TO_LIBDIR).string() +
                                   ", then the system's library folders)";
-    EXPECT_NE(reason.find(" (looked in "), std::string::npos) << reason;
-    EXPECT_EQ(reason.compare(reason.size() - looked_in.size(), looked_in.size(),
-                             looked_in),
-              0)
-        << reason;
+    const std::size_t at = reason.find(" (looked in ");
+    ASSERT_NE(at, std::string::npos) << reason;
+    EXPECT_EQ(reason.substr(at), looked_in);
   } else {
     // Word for word what the loader says of that file.
     ASSERT_EQ(dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL), nullptr);
@@ -269,14 +275,18 @@ TEST_P(UnloadableLibrary, ReasonGoesToStandardError) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UnloadableLibrary,
-                         testing::Values(load_case{"NoneBesideTheProgram", ""},
-                                         load_case{"AFileThatIsNoLibrary",
-                                                   "not a library\n"},
-                                         load_case{"ALongerFileThatIsNoLibrary",
-                                                   std::string(4096, 'x')}),
-                         [](const testing::TestParamInfo<load_case>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnloadableLibrary,
+    testing::Values(
+        load_case{"NoneBesideTheProgram", ""},
+        load_case{"NoneAndLibraryPath", "", "LD_LIBRARY_PATH=/opt/nowhere",
+                  "/opt/nowhere, "},
+        load_case{"NoneAndEmptyEntries", "",
+                  "LD_LIBRARY_PATH=::/opt/nowhere:", "/opt/nowhere, "},
+        load_case{"AFileThatIsNoLibrary", "not a library\n"},
+        load_case{"ALongerFileThatIsNoLibrary", std::string(4096, 'x')}),
+    [](const testing::TestParamInfo<load_case>& info) {
+      return info.param.name;
+    });
 
 }  // namespace

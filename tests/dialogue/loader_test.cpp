@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,74 @@ TEST(Loader, AFailedLoadGivesTheLoadersReason) {
   EXPECT_NE(loader::load(ZARNIK_STAND_IN_PATH, reason), nullptr);
   EXPECT_EQ(reason, "kept");
 }
+
+#if defined(__GLIBC__)
+// Sets LD_LIBRARY_PATH, or unsets it for null, for one test's time. The
+// loader reads it when it explains a failure; this program has no RUNPATH.
+class library_path_setting {
+ public:
+  explicit library_path_setting(const char* value) {
+    const char* const old = std::getenv("LD_LIBRARY_PATH");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    set(value);
+  }
+  library_path_setting(const library_path_setting&) = delete;
+  library_path_setting& operator=(const library_path_setting&) = delete;
+  ~library_path_setting() { set(had_ ? old_.c_str() : nullptr); }
+
+ private:
+  static void set(const char* value) {
+    if (value == nullptr) {
+      unsetenv("LD_LIBRARY_PATH");
+    } else {
+      setenv("LD_LIBRARY_PATH", value, 1);
+    }
+  }
+  bool had_ = false;
+  std::string old_;
+};
+
+// A bare name found nowhere: where it was looked for, each folder of
+// LD_LIBRARY_PATH once, no empty entries; a path name: only the loader's
+// text.
+TEST(Loader, AFailedLoadSaysWhereItLooked) {
+  struct row {
+    const char* library_path;  // null: unset
+    const char* file_name;
+    const char* looked_in;  // how the reason ends; null: no such part
+  };
+  const row rows[] = {
+      {nullptr, "no-such-library-anywhere.dll",
+       " (looked in the system's library folders)"},
+      {"", "no-such-library-anywhere.dll",
+       " (looked in the system's library folders)"},
+      {"/opt/nowhere", "no-such-library-anywhere.dll",
+       " (looked in /opt/nowhere, then the system's library folders)"},
+      {":/opt/nowhere::/opt/else:", "no-such-library-anywhere.dll",
+       " (looked in /opt/nowhere, /opt/else, then the system's library "
+       "folders)"},
+      {"/opt/nowhere", "/no/such/folder/user32.dll", nullptr},
+      {"/opt/nowhere", "./user32.dll", nullptr},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(
+        std::string(r.library_path != nullptr ? r.library_path : "(unset)") +
+        " " + r.file_name);
+    const library_path_setting setting(r.library_path);
+    std::string reason;
+    ASSERT_EQ(loader::load(r.file_name, reason), nullptr);
+    const std::size_t at = reason.find(" (looked in ");
+    if (r.looked_in == nullptr) {
+      EXPECT_EQ(at, std::string::npos) << reason;
+      EXPECT_NE(reason.find(r.file_name), std::string::npos) << reason;
+      continue;
+    }
+    ASSERT_NE(at, std::string::npos) << reason;
+    EXPECT_EQ(reason.substr(at), r.looked_in);
+  }
+}
+#endif
 
 TEST(Loader, NothingLoadedResolvesNothing) {
   // dlsym would search the whole process for a null handle.
