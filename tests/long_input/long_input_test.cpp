@@ -61,6 +61,7 @@ struct run_result {
   std::size_t peak_bytes = 0;   // the child's peak resident set
   bool has_echo = false;        // the output holds `echo`
   std::size_t longest_run = 0;  // longest run of `letter` in the output
+  long error_bytes = 0;         // what the program wrote on standard error
 };
 
 // The program, after the emulator that runs a cross build's programs
@@ -87,7 +88,8 @@ run_result run(const std::string& before, char letter, std::size_t length,
   int input[2];
   if (pipe(input) != 0) ADD_FAILURE() << "pipe";
   std::FILE* output = std::tmpfile();
-  if (output == nullptr) ADD_FAILURE() << "tmpfile";
+  std::FILE* errors = std::tmpfile();
+  if (output == nullptr || errors == nullptr) ADD_FAILURE() << "tmpfile";
 
   std::vector<std::string> words = command();
   std::vector<char*> argv;
@@ -99,6 +101,7 @@ run_result run(const std::string& before, char letter, std::size_t length,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, fileno(output), STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fileno(errors), STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, input[0]);
   posix_spawn_file_actions_addclose(&actions, input[1]);
   pid_t child = -1;
@@ -111,6 +114,7 @@ run_result run(const std::string& before, char letter, std::size_t length,
     close(input[0]);
     close(input[1]);
     std::fclose(output);
+    std::fclose(errors);
     return {};
   }
   close(input[0]);
@@ -142,6 +146,9 @@ run_result run(const std::string& before, char letter, std::size_t length,
   if (wait4(child, &status, 0, &usage) != child) ADD_FAILURE() << "wait4";
   if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
   result.peak_bytes = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+  std::fseek(errors, 0, SEEK_END);
+  result.error_bytes = std::ftell(errors);
+  std::fclose(errors);
 
   std::rewind(output);
   std::string window;  // the end of the last piece, to find `echo` across
@@ -189,6 +196,8 @@ TEST_P(LongWord, EndsNormallyWithinMemoryBound) {
 
   const run_result big = run(c.before, c.letter, long_word, c.after, c.echo);
   ASSERT_EQ(big.status, c.status);
+  // A line on standard error quotes a long word by its start only.
+  EXPECT_LE(big.error_bytes, 1024) << "bytes on standard error";
   if (!c.echo.empty()) {
     EXPECT_TRUE(big.has_echo) << c.echo;
   }
@@ -224,6 +233,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "I am int type.", false, 0},
         prompt_case{"FloatValue", name + no_call + "float\n", '9', "\n", 2,
                     "I am float type.", false, 0},
+        // A number cut short: its long rest is the next type word, and
+        // the line on standard error quotes the whole word.
+        prompt_case{"IntValueCutShort", name + no_call + "int\n1", 'x', "\n", 2,
+                    "I am int type."},
         prompt_case{"StringValue", name + no_call + "string\n", 's',
                     "\nint 7\nend\n", 0, "I am char* type."}),
     [](const testing::TestParamInfo<prompt_case>& info) {
