@@ -1,0 +1,33 @@
+# Runs invoke_replay, built with the faulting target, over one corpus file
+# that the target aborts on, and checks the report on standard error: the
+# file, its size and its bytes in hexadecimal, in order, and a run that
+# does not end as a success.
+#
+#   cmake -DWORK=<folder> -P fault_report.cmake <emulator...> <program>
+set(command "")
+set(past_script FALSE)
+foreach(i RANGE 1 ${CMAKE_ARGC})
+  if(i EQUAL CMAKE_ARGC)
+    break()
+  endif()
+  if(past_script)
+    list(APPEND command "${CMAKE_ARGV${i}}")
+  elseif("${CMAKE_ARGV${i}}" MATCHES "fault_report\\.cmake$")
+    set(past_script TRUE)
+  endif()
+endforeach()
+
+file(MAKE_DIRECTORY "${WORK}")
+string(ASCII 2 31 126 bytes)
+set(input "${WORK}/fault_input")
+file(WRITE "${input}" "${bytes}")
+execute_process(COMMAND ${command} 0 1 "${input}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REPLACE "\r" "" err "${err}")
+if(status EQUAL 0 OR out MATCHES "no fault")
+  message(FATAL_ERROR "the faulting input ended as a success: ${out}${err}")
+endif()
+if(NOT err MATCHES "invoke_replay: fault on [^\n]*fault_input, 3 bytes:\n021f7e\n")
+  message(FATAL_ERROR "no report of the faulting input's bytes 021f7e: ${err}")
+endif()
+message(STATUS "invoke_replay reported the fault: exit ${status}")
