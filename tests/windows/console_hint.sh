@@ -6,6 +6,7 @@
 # console_hint.sh <case> <program.exe> <output folder> <emulator...>
 #   console   standard output on Wine's console, on a pseudo-terminal
 #             (code page 437): the one line, before anything else
+#   console-show-result  the same with --show-result: the same line
 #   chcp-932  the same console after "chcp 932" in Wine's cmd: no line
 #   pipe      standard output a pipe: no line, the dialogue's bytes as ever
 #   file      standard output a file: the same
@@ -48,6 +49,10 @@ case $case_name in
     on_terminal "$(quoted "${emulator[@]}" "$program") <input.txt 2>stderr.txt" ||
       status=$?
     ;;
+  console-show-result)
+    on_terminal "$(quoted "${emulator[@]}" "$program" --show-result) <input.txt 2>stderr.txt" ||
+      status=$?
+    ;;
   chcp-932)
     # cmd runs in this folder (Z: is the root of the file system). One word
     # per argument: Wine would quote an argument with blanks for cmd.
@@ -80,6 +85,10 @@ if [ "$case_name" = console ]; then
   [ "${shown#"${hint// /}"}" != "$shown" ] ||
     fail "console: the terminal does not begin with the hint: $shown"
   echo "console: $own_lines"
+elif [ "$case_name" = console-show-result ]; then
+  [ "$own_lines" = "$hint" ] ||
+    fail "console-show-result: standard error has ${own_lines:-nothing}, not the one line $hint"
+  echo "console-show-result: $own_lines"
 else
   [ -z "$own_lines" ] ||
     fail "$case_name: unexpected lines on standard error: $own_lines"
