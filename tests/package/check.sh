@@ -21,10 +21,13 @@ packages=$(cd "$2" && pwd -P)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd -P)
 consumer_source=$source_dir/tests/consumer
 
-# The version, from the one place it is written: the CMake project().
-version=$(sed -n '/^project(/,/)/p' "$source_dir/CMakeLists.txt" |
-  grep -oE 'VERSION [0-9]+(\.[0-9]+)*' | head -n 1 | cut -d' ' -f2)
-[ -n "$version" ] || { echo "FAIL: no version in CMakeLists.txt" >&2; exit 1; }
+# The version, from the one place it is written: zarnik/version.hpp.
+version=$(for part in MAJOR MINOR PATCH; do
+  sed -n "s/^#define ZARNIK_VERSION_$part \\([0-9]*\\)$/\\1/p" \
+    "$source_dir/zarnik/version.hpp"
+done | paste -sd.)
+[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] ||
+  { echo "FAIL: no version in zarnik/version.hpp ('$version')" >&2; exit 1; }
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zarnik-packages.XXXXXX")
 scratch=$(cd "$scratch" && pwd -P)
