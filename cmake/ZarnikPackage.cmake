@@ -179,9 +179,12 @@ set(CPACK_DEBIAN_PROGRAM_DESCRIPTION
     "interactive caller of one user32.dll function
 call-user32 loads user32.dll, asks for an exported function's name, its
 return type and up to 16 typed arguments (int, float, string), and makes
-that one call, with the first four, through the zarnik dynamic invoker;
-the result is discarded. On Linux it loads a
-stand-in user32.dll of its own that draws message boxes on the terminal.
+that one call, with the first four, through the zarnik dynamic invoker.
+A value it cannot read whole makes no call, and the exit status tells
+each outcome apart. With --show-result it shows what it called and the
+result, the strings the call changed, and reports a call that crashes.
+On Linux it loads a stand-in user32.dll of its own that draws message
+boxes on the terminal.
 The dialogue is in Japanese, written in Shift-JIS, which a UTF-8 terminal
 cannot show: run it there under luit -encoding SJIS, which converts
 between the two. Hence the recommended package luit.")
