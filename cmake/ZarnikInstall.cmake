@@ -40,32 +40,45 @@ install(FILES "${PROJECT_BINARY_DIR}/zarnikConfig.cmake"
               "${PROJECT_BINARY_DIR}/zarnikConfigVersion.cmake"
         DESTINATION "${ZARNIK_CONFIG_DIR}" COMPONENT development)
 
-# pkg-config: header-only, so under the architecture-independent data
-# folder; its paths are relative to where it lies.
-set(ZARNIK_PC_DIR "${CMAKE_INSTALL_DATADIR}/pkgconfig")
-file(RELATIVE_PATH ZARNIK_PC_TO_PREFIX
-     "${CMAKE_INSTALL_PREFIX}/${ZARNIK_PC_DIR}" "${CMAKE_INSTALL_PREFIX}")
-string(REGEX REPLACE "/$" "" ZARNIK_PC_TO_PREFIX "${ZARNIK_PC_TO_PREFIX}")
-configure_file("${PROJECT_SOURCE_DIR}/cmake/package/zarnik.pc.in"
-               "${PROJECT_BINARY_DIR}/zarnik.pc" @ONLY)
-install(FILES "${PROJECT_BINARY_DIR}/zarnik.pc"
-        DESTINATION "${ZARNIK_PC_DIR}" COMPONENT development)
-
-# pkg-config for compiled mode: beside the static library, which belongs to
-# one architecture. It requires the header-only module of the same version.
-if(TARGET zarnik_compiled)
-  set(ZARNIK_COMPILED_PC_DIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
-  file(RELATIVE_PATH ZARNIK_COMPILED_PC_TO_PREFIX
-       "${CMAKE_INSTALL_PREFIX}/${ZARNIK_COMPILED_PC_DIR}"
+# pkg-config: zarnik.pc is header-only, so under the architecture-
+# independent data folder; zarnik-compiled.pc lies beside the static
+# library, which belongs to one architecture, and requires the header-only
+# module of the same version. Each file's prefix is written as it is
+# installed (zarnik_install_pc): a staged install (DESTDIR set, as the
+# Debian packages are made) goes to a prefix that never moves, so the file
+# names it, and pkg-config prints plain paths (-I/usr/include); any other
+# install (the archives, cmake --install) gets a prefix relative to the
+# file, so the folder works wherever it is moved or unpacked.
+# zarnik_install_pc(<name> <template> <destination>)
+function(zarnik_install_pc name template destination)
+  file(RELATIVE_PATH to_prefix "${CMAKE_INSTALL_PREFIX}/${destination}"
        "${CMAKE_INSTALL_PREFIX}")
-  string(REGEX REPLACE "/$" "" ZARNIK_COMPILED_PC_TO_PREFIX
-                       "${ZARNIK_COMPILED_PC_TO_PREFIX}")
+  string(REGEX REPLACE "/$" "" to_prefix "${to_prefix}")
+  # Everything but the prefix now; the prefix at install time.
+  set(ZARNIK_PC_PREFIX "@ZARNIK_PC_PREFIX@")
+  set(configured "${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc.in")
+  set(installed "${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc")
+  configure_file("${template}" "${configured}" @ONLY)
+  install(CODE "
+    if(\"\$ENV{DESTDIR}\" STREQUAL \"\")
+      set(ZARNIK_PC_PREFIX \"\\\${pcfiledir}/${to_prefix}\")
+    else()
+      set(ZARNIK_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    endif()
+    configure_file(\"${configured}\" \"${installed}\" @ONLY)"
+    COMPONENT development)
+  install(FILES "${installed}" DESTINATION "${destination}"
+          COMPONENT development)
+endfunction()
+
+zarnik_install_pc(zarnik "${PROJECT_SOURCE_DIR}/cmake/package/zarnik.pc.in"
+                  "${CMAKE_INSTALL_DATADIR}/pkgconfig")
+if(TARGET zarnik_compiled)
   get_target_property(ZARNIK_COMPILED_LIBRARY zarnik_compiled OUTPUT_NAME)
   if(NOT ZARNIK_COMPILED_LIBRARY)
     set(ZARNIK_COMPILED_LIBRARY zarnik_compiled)
   endif()
-  configure_file("${PROJECT_SOURCE_DIR}/cmake/package/zarnik-compiled.pc.in"
-                 "${PROJECT_BINARY_DIR}/zarnik-compiled.pc" @ONLY)
-  install(FILES "${PROJECT_BINARY_DIR}/zarnik-compiled.pc"
-          DESTINATION "${ZARNIK_COMPILED_PC_DIR}" COMPONENT development)
+  zarnik_install_pc(zarnik-compiled
+                    "${PROJECT_SOURCE_DIR}/cmake/package/zarnik-compiled.pc.in"
+                    "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 endif()

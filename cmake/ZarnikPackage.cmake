@@ -52,65 +52,11 @@ if(MINGW AND ZARNIK_BUILD_PROGRAMS)
           EXCLUDE_FROM_ALL)
 endif()
 
-# zarnik_weekday(<out> <yyyy-mm-dd>): the English day name, as Debian
-# changelog dates spell it (Sakamoto's method).
-function(zarnik_weekday out date)
-  string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" _ "${date}")
-  # "1${mm} - 100" reads a month or day with a leading zero as decimal.
-  set(year "${CMAKE_MATCH_1}")
-  math(EXPR month "1${CMAKE_MATCH_2} - 100")
-  math(EXPR day "1${CMAKE_MATCH_3} - 100")
-  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
-  math(EXPR index "${month} - 1")
-  list(GET offsets ${index} offset)
-  if(month LESS 3)
-    math(EXPR year "${year} - 1")
-  endif()
-  math(EXPR weekday "(${year} + ${year} / 4 - ${year} / 100 + ${year} / 400 \
-+ ${offset} + ${day}) % 7")
-  set(names Sun Mon Tue Wed Thu Fri Sat)
-  list(GET names ${weekday} name)
-  set(${out} "${name}" PARENT_SCOPE)
-endfunction()
-
-# zarnik_debian_changelog(<out>): CHANGELOG.md in Debian's changelog form.
-# Its sections are "## <version> (<yyyy-mm-dd>)" followed by "- " items
-# whose further lines are indented by two blanks.
-function(zarnik_debian_changelog out)
-  file(STRINGS "${PROJECT_SOURCE_DIR}/CHANGELOG.md" lines)
-  set(months _ Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-  set(text "")
-  set(version "")
-  set(newest "")
-  set(trailer "")
-  foreach(line IN LISTS lines)
-    if(line MATCHES "^## ([^ ]+) \\((([0-9]+)-([0-9]+)-([0-9]+))\\)$")
-      set(version "${CMAKE_MATCH_1}")
-      if(NOT newest)
-        set(newest "${version}")
-      else()
-        string(APPEND text "${trailer}\n")
-      endif()
-      zarnik_weekday(weekday "${CMAKE_MATCH_2}")
-      math(EXPR month_number "1${CMAKE_MATCH_4} - 100")
-      list(GET months ${month_number} month)
-      set(trailer "\n -- ${ZARNIK_PACKAGE_CONTACT}  ${weekday}, \
-${CMAKE_MATCH_5} ${month} ${CMAKE_MATCH_3} 00:00:00 +0000\n")
-      string(APPEND text "zarnik (${version}) unstable; urgency=medium\n\n")
-    elseif(version AND line MATCHES "^- (.*)$")
-      string(APPEND text "  * ${CMAKE_MATCH_1}\n")
-    elseif(version AND line MATCHES "^  (.*)$")
-      string(APPEND text "    ${CMAKE_MATCH_1}\n")
-    elseif(version AND NOT line STREQUAL "")
-      message(FATAL_ERROR "CHANGELOG.md: not an item of a release: ${line}")
-    endif()
-  endforeach()
-  if(NOT newest STREQUAL PROJECT_VERSION)
-    message(FATAL_ERROR "CHANGELOG.md has no entry for ${PROJECT_VERSION} "
-                        "at its top (newest: '${newest}')")
-  endif()
-  set(${out} "${text}${trailer}" PARENT_SCOPE)
-endfunction()
+# CHANGELOG.md in Debian's form, and the check that its first release is
+# this version, on every platform.
+include("${PROJECT_SOURCE_DIR}/cmake/package/ZarnikChangelog.cmake")
+zarnik_debian_changelog(changelog "${PROJECT_SOURCE_DIR}/CHANGELOG.md"
+                        "${PROJECT_VERSION}" "${ZARNIK_PACKAGE_CONTACT}")
 
 # zarnik_debian_copyright(<out>): LICENSE in Debian's machine-readable
 # copyright form.
@@ -148,7 +94,6 @@ list(APPEND CPACK_ZARNIK_DEB_COMPONENTS ${doc_components})
 
 if(NOT WIN32)
   find_program(ZARNIK_GZIP gzip REQUIRED)
-  zarnik_debian_changelog(changelog)
   zarnik_debian_copyright(copyright)
   file(WRITE "${package_dir}/changelog" "${changelog}")
   file(WRITE "${package_dir}/copyright" "${copyright}")
@@ -234,9 +179,12 @@ set(CPACK_DEBIAN_PROGRAM_DESCRIPTION
     "interactive caller of one user32.dll function
 call-user32 loads user32.dll, asks for an exported function's name, its
 return type and up to 16 typed arguments (int, float, string), and makes
-that one call, with the first four, through the zarnik dynamic invoker;
-the result is discarded. On Linux it loads a
-stand-in user32.dll of its own that draws message boxes on the terminal.
+that one call, with the first four, through the zarnik dynamic invoker.
+A value it cannot read whole makes no call, and the exit status tells
+each outcome apart. With --show-result it shows what it called and the
+result, the strings the call changed, and reports a call that crashes.
+On Linux it loads a stand-in user32.dll of its own that draws message
+boxes on the terminal.
 The dialogue is in Japanese, written in Shift-JIS, which a UTF-8 terminal
 cannot show: run it there under luit -encoding SJIS, which converts
 between the two. Hence the recommended package luit.")

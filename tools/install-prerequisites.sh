@@ -10,8 +10,10 @@
 # The `native` set (build, run and test the program natively) always comes;
 # each named set adds its packages, --all adds every set. Before installing
 # it says which packages it names, how many apt installs with their
-# dependencies, and their download and installed sizes; --simulate stops
-# there, --list prints the package names only.
+# dependencies (new and upgraded apart), and their download and installed
+# sizes; --simulate stops there, --list prints the package names only. The
+# figures come from package lists refreshed first (apt-get update) when
+# run as root, or say that they come from the lists as last refreshed.
 set -euo pipefail
 
 sets_order=()
@@ -63,6 +65,7 @@ set with --all. Run as root (as another user it asks sudo). It first says
 what it installs and how much.
 
   --simulate  say what would be installed and how much, install nothing
+              (as root it refreshes the package lists first)
   --list      the package names only, one a line
   --sets      every set with its packages
   --help      this text
@@ -134,10 +137,22 @@ if [ "$mode" = install ] && [ "$(id -u)" != 0 ]; then
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-[ "$mode" = simulate ] || apt-get update -qq
+# The figures are only as current as the package lists: refreshed first
+# when root may (an install always does; --simulate when it can), else
+# said to be from lists as last refreshed.
+refreshed=false
+if [ "$(id -u)" = 0 ]; then
+  if [ "$mode" = install ]; then
+    apt-get update -qq
+    refreshed=true
+  elif apt-get update -qq >/dev/null 2>&1; then
+    refreshed=true
+  fi
+fi
 
 # What apt installs for the packages, dependencies included: count and
-# sizes, from a simulated install and the package records.
+# sizes, from a simulated install and the package records. An "Inst" line
+# with the installed version in brackets is an upgrade.
 simulated=$(apt-get install --simulate --no-install-recommends \
   "${packages[@]}" 2>&1) || {
   echo "$simulated" >&2
@@ -148,14 +163,25 @@ simulated=$(apt-get install --simulate --no-install-recommends \
 mapfile -t installs < <(sed -n \
   's/^Inst \([^ ]*\) \(\[[^]]*\] \)\{0,1\}(\([^ ]*\) .*/\1=\3/p' \
   <<<"$simulated")
+upgraded=$(grep -c '^Inst [^ ]* \[' <<<"$simulated" || true)
+new=$((${#installs[@]} - upgraded))
 echo "sets: ${chosen[*]}"
 echo "packages named (${#packages[@]}):"
 echo "  ${packages[*]}" | fold -s -w 76 | sed 's/ *$//; 2,$s/^/  /'
+stale_note() {
+  [ "$refreshed" = false ] || return 0
+  local lists=/var/lib/apt/lists when=unknown
+  [ -d "$lists" ] && when=$(date -u -r "$lists" '+%Y-%m-%d %H:%M UTC')
+  echo "(these figures come from the package lists as last refreshed, $when;"
+  echo " not refreshed now: as root, --simulate refreshes them first)"
+}
 if [ ${#installs[@]} -eq 0 ]; then
   echo "nothing to install: every one of them is installed"
+  stale_note
   exit 0
 fi
-apt-cache show --no-all-versions "${installs[@]}" | awk -v count=${#installs[@]} '
+apt-cache show --no-all-versions "${installs[@]}" | awk -v count=${#installs[@]} \
+  -v new=$new -v upgraded="$upgraded" '
   function size(bytes) {
     return bytes >= 1e9 ? sprintf("%.1f GB", bytes / 1e9) \
                         : sprintf("%.0f MB", bytes / 1e6)
@@ -163,10 +189,12 @@ apt-cache show --no-all-versions "${installs[@]}" | awk -v count=${#installs[@]}
   /^Size: / { download += $2 }
   /^Installed-Size: / { installed += $2 * 1024 }
   END {
-    printf "to install with their dependencies: %d packages, %s to " \
-      "download, %s installed\n", count, size(download), size(installed)
+    printf "to install with their dependencies: %d packages (%d new, %d " \
+      "upgraded), %s to download, %s installed\n", count, new, upgraded,
+      size(download), size(installed)
   }'
+stale_note
 [ "$mode" = install ] || exit 0
 
 apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
-echo "installed: ${#installs[@]} packages"
+echo "installed: $new new packages, $upgraded upgraded"

@@ -14,13 +14,14 @@
 #endif
 #if __cplusplus >= 201703L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201703L)
 
-// The library's version as literal numbers, so that a copied zarnik/ folder
-// still carries it. ZARNIK_VERSION is MAJOR * 10000 + MINOR * 100 + PATCH,
-// for `#if ZARNIK_VERSION >= 100` (0.1.0) and the like.
+// The library's version, written here only (CMakeLists.txt reads it), as
+// literal numbers so that a copied zarnik/ folder still carries it.
+// ZARNIK_VERSION is MAJOR * 10000 + MINOR * 100 + PATCH, for
+// `#if ZARNIK_VERSION >= 200` (0.2.0) and the like.
 // Macros, not constants: #if must see them.
 // NOLINTBEGIN(cppcoreguidelines-macro-usage)
 #define ZARNIK_VERSION_MAJOR 0
-#define ZARNIK_VERSION_MINOR 1
+#define ZARNIK_VERSION_MINOR 2
 #define ZARNIK_VERSION_PATCH 0
 #define ZARNIK_VERSION                                         \
   (ZARNIK_VERSION_MAJOR * 10000 + ZARNIK_VERSION_MINOR * 100 + \

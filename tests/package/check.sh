@@ -21,10 +21,13 @@ packages=$(cd "$2" && pwd -P)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd -P)
 consumer_source=$source_dir/tests/consumer
 
-# The version, from the one place it is written: the CMake project().
-version=$(sed -n '/^project(/,/)/p' "$source_dir/CMakeLists.txt" |
-  grep -oE 'VERSION [0-9]+(\.[0-9]+)*' | head -n 1 | cut -d' ' -f2)
-[ -n "$version" ] || { echo "FAIL: no version in CMakeLists.txt" >&2; exit 1; }
+# The version, from the one place it is written: zarnik/version.hpp.
+version=$(for part in MAJOR MINOR PATCH; do
+  sed -n "s/^#define ZARNIK_VERSION_$part \\([0-9]*\\)$/\\1/p" \
+    "$source_dir/zarnik/version.hpp"
+done | paste -sd.)
+[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] ||
+  { echo "FAIL: no version in zarnik/version.hpp ('$version')" >&2; exit 1; }
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zarnik-packages.XXXXXX")
 scratch=$(cd "$scratch" && pwd -P)
@@ -198,17 +201,38 @@ consume_cmake() { # consume_cmake <root> <label> <runner> [cmake options]...
 }
 
 # Compiles the consumer with `pkg-config --cflags zarnik` alone, the
-# package's own .pc file being the only one pkg-config sees.
-consume_pkg_config() { # consume_pkg_config <root> <label> <runner> <c++>...
-  local root=$1 label=$2 runner=$3
-  shift 3
+# package's own .pc file being the only one pkg-config sees. <prefix> is
+# the prefix the files name: "/usr" for a Debian package, whose files
+# name it as installed (seen here under PKG_CONFIG_SYSROOT_DIR, the folder
+# it is unpacked in), or "" for an archive, whose files find the prefix
+# from where they lie; with --define-prefix pkg-config then names the
+# unpacked folder itself. Either way the flags must be plain paths, no
+# "/share/pkgconfig/../..".
+consume_pkg_config() { # consume_pkg_config <root> <label> <runner> <prefix> <c++>...
+  local root=$1 label=$2 runner=$3 prefix=$4
+  shift 4
   local work=$scratch/consumers/$label-pkg-config
   mkdir -p "$work"
   export PKG_CONFIG_LIBDIR=$root/share/pkgconfig
-  unset PKG_CONFIG_PATH
+  unset PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
+  # Shown as the package's users see it: -I/usr/include is a system folder,
+  # which pkg-config leaves out unless asked.
+  export PKG_CONFIG_ALLOW_SYSTEM_CFLAGS=1 PKG_CONFIG_ALLOW_SYSTEM_LIBS=1
   local got
   got=$(pkg-config --modversion zarnik)
   [ "$got" = "$version" ] || fail "$label: pkg-config reports $got, not $version"
+  local shown want=-I$prefix/include
+  if [ -n "$prefix" ]; then
+    shown=$(pkg-config --cflags zarnik | sed 's/ *$//')
+  else
+    want=-I$root/include
+    shown=$(pkg-config --define-prefix --cflags zarnik | sed 's/ *$//')
+  fi
+  [ "$shown" = "$want" ] ||
+    fail "$label: pkg-config --cflags zarnik gives '$shown', not '$want'"
+  # The flags the consumer is built with: under the sysroot for a Debian
+  # package; as pkg-config gives them, relative to the file, for an archive.
+  [ -z "$prefix" ] || export PKG_CONFIG_SYSROOT_DIR=${root%"$prefix"}
   local cflags
   cflags=$(pkg-config --cflags zarnik | sed 's/ *$//')
   local include=${cflags#-I}
@@ -224,7 +248,7 @@ consume_pkg_config() { # consume_pkg_config <root> <label> <runner> <c++>...
     fail "$label: pkg-config accepts zarnik >= 2"
   fi
   pkg-config --exists "zarnik >= 0.1" || fail "$label: pkg-config refuses 0.1"
-  ok "$label: pkg-config reports $version ($cflags); its consumer ran; >= 2 refused"
+  ok "$label: pkg-config reports $version ($shown); its consumer ran; >= 2 refused"
 
   # Compiled mode: zarnik-compiled lies beside the static library and
   # brings zarnik's flags with its own. The consumer instantiates none of
@@ -234,6 +258,17 @@ consume_pkg_config() { # consume_pkg_config <root> <label> <runner> <c++>...
     fail "$label: no pkg-config module zarnik-compiled"
   [ "$got" = "$version" ] ||
     fail "$label: zarnik-compiled reports $got, not $version"
+  local shown_libs
+  if [ -n "$prefix" ]; then
+    shown_libs=$(PKG_CONFIG_SYSROOT_DIR='' pkg-config --libs zarnik-compiled)
+    want=-L$prefix/lib
+  else
+    shown_libs=$(pkg-config --define-prefix --libs zarnik-compiled)
+    want=-L$root/lib
+  fi
+  [ "$(sed 's/ *$//' <<<"$shown_libs")" = "$want -lzarnik_compiled" ] ||
+    fail "$label: pkg-config --libs zarnik-compiled gives '$shown_libs'," \
+      "not '$want -lzarnik_compiled'"
   local compiled_cflags libs
   compiled_cflags=$(pkg-config --cflags zarnik-compiled)
   libs=$(pkg-config --libs zarnik-compiled)
@@ -254,8 +289,9 @@ consume_pkg_config() { # consume_pkg_config <root> <label> <runner> <c++>...
   if pkg-config --exists 'zarnik-compiled >= 2'; then
     fail "$label: pkg-config accepts zarnik-compiled >= 2"
   fi
-  unset PKG_CONFIG_LIBDIR
-  ok "$label: zarnik-compiled reports $version ($compiled_cflags; $libs);" \
+  unset PKG_CONFIG_LIBDIR PKG_CONFIG_SYSROOT_DIR PKG_CONFIG_ALLOW_SYSTEM_CFLAGS \
+    PKG_CONFIG_ALLOW_SYSTEM_LIBS
+  ok "$label: zarnik-compiled reports $version ($shown_libs);" \
     "its consumer ran; >= 2 refused"
 }
 
@@ -339,9 +375,9 @@ use_program() { # use_program <root> <label>
   not_found_expected
   run_linux "$1" "$2" not-found "$not_found_input" 1
 }
-use_development() { # use_development <root> <label>
+use_development() { # use_development <root> <label> <pkg-config prefix>
   consume_cmake "$1" "$2" run_native -DCMAKE_PREFIX_PATH="$1"
-  consume_pkg_config "$1" "$2" run_native c++
+  consume_pkg_config "$1" "$2" run_native "$3" c++
 }
 
 check_linux() {
@@ -369,7 +405,7 @@ check_linux() {
   expect_program_layout "$root"
   expect_development_layout "$root" objdump
   use_program "$root" tgz
-  use_development "$root" tgz
+  use_development "$root" tgz ""
 
   # Each Debian package on its own, as one audience installs it.
   for deb in "$program_deb" "$dev_deb"; do
@@ -413,6 +449,11 @@ check_linux() {
           fail "$name: suggests luit as well"
         dpkg-deb -f "$deb" Description | grep -q 'luit -encoding SJIS' ||
           fail "$name: the description does not say how luit is used"
+        # What the program does in this release, its options included.
+        dpkg-deb -f "$deb" Description | grep -qF -- '--show-result' ||
+          fail "$name: the description does not name --show-result"
+        ! dpkg-deb -f "$deb" Description | grep -qi 'discarded' ||
+          fail "$name: the description says the result is discarded"
         ok "$name recommends '$(dpkg-deb -f "$deb" Recommends)'"
         [ ! -e "$root/usr/include" ] || fail "$name holds headers"
         expect_program_layout "$root/usr"
@@ -432,7 +473,7 @@ check_linux() {
           fail "$name is not architecture $want_arch"
         [ ! -e "$root/usr/bin" ] || fail "$name holds programs"
         expect_development_layout "$root/usr" objdump
-        use_development "$root/usr" "deb-$name"
+        use_development "$root/usr" "deb-$name" /usr
         ;;
       *) fail "unexpected package $name" ;;
     esac
@@ -506,7 +547,7 @@ check_windows() {
   local cross=(-DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake"
     -Dzarnik_DIR="$cmake_dir")
   consume_cmake "$root" zip "$wine" "${cross[@]}"
-  consume_pkg_config "$root" zip "$wine" x86_64-w64-mingw32-g++-posix -static
+  consume_pkg_config "$root" zip "$wine" "" x86_64-w64-mingw32-g++-posix -static
 }
 
 case $kind in

@@ -1,5 +1,6 @@
 // The version macros, reached through the umbrella header, against the
-// numbers CMake passes in from project(); usable in #if as users write it.
+// numbers CMake passes in from project(), which reads them from the header;
+// usable in #if as users write it.
 #include <zarnik/zarnik.hpp>
 
 #if ZARNIK_VERSION != ZARNIK_EXPECTED_VERSION

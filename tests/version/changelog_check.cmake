@@ -1,0 +1,67 @@
+# The check that CHANGELOG.md is the changelog of the version, as configuring
+# runs it (cmake/package/ZarnikChangelog.cmake), on a table of fixture
+# changelogs: each must be accepted, or refused with its message; an
+# accepted one gives Debian's changelog, newest entry first.
+#   cmake -DSOURCE_DIR=<tree> -DWORK_DIR=<scratch> -P ...
+set(script "${SOURCE_DIR}/cmake/package/ZarnikChangelog.cmake")
+set(item "- A change.\n  Its second line.\n")
+set(r020 "## 0.2.0 (2026-12-21)\n\n${item}\n")
+set(r010 "## 0.1.0 (2026-12-20)\n\n${item}\n")
+set(unreleased "## Unreleased\n\n- Not yet released.\n\n")
+
+# name, the changelog, the version configured, and "ok" or the message.
+set(names released unreleased-above first-is-older only-unreleased
+          unreleased-between no-release other-heading undated)
+set(released_text "# Changelog\n\n${r020}${r010}")
+set(released_want "ok")
+set(unreleased-above_text "# Changelog\n\n${unreleased}${r020}${r010}")
+set(unreleased-above_want "ok")
+set(first-is-older_text "# Changelog\n\n${unreleased}${r010}")
+set(first-is-older_want "its first release is '0.1.0', not 0.2.0")
+set(only-unreleased_text "# Changelog\n\n${unreleased}")
+set(only-unreleased_want "its first release is '', not 0.2.0")
+set(unreleased-between_text "# Changelog\n\n${r020}${unreleased}${r010}")
+set(unreleased-between_want "'## Unreleased' below the release 0.2.0")
+set(no-release_text "# Changelog\n")
+set(no-release_want "its first release is '', not 0.2.0")
+set(other-heading_text "# Changelog\n\n## Next\n\n${r020}")
+set(other-heading_want "'## Next' is neither")
+set(undated_text "# Changelog\n\n## 0.2.0\n\n${item}")
+set(undated_want "'## 0.2.0' is neither")
+
+file(MAKE_DIRECTORY "${WORK_DIR}")
+foreach(name IN LISTS names)
+  set(changelog "${WORK_DIR}/${name}.md")
+  set(debian "${WORK_DIR}/${name}.debian")
+  file(WRITE "${changelog}" "${${name}_text}")
+  file(REMOVE "${debian}")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -DCHANGELOG=${changelog}
+                          -DVERSION=0.2.0 -DOUTPUT=${debian} -P "${script}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  string(REGEX REPLACE "[ \n]+" " " flat "${out}")
+  set(want "${${name}_want}")
+  if(want STREQUAL "ok")
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "${name}: refused:\n${out}")
+    endif()
+    file(STRINGS "${debian}" entries REGEX "^zarnik ")
+    if(NOT entries STREQUAL "zarnik (0.2.0) unstable\\; urgency=medium;zarnik (0.1.0) unstable\\; urgency=medium")
+      message(FATAL_ERROR "${name}: Debian's entries are '${entries}'")
+    endif()
+    file(READ "${debian}" text)
+    if(text MATCHES "Not yet released")
+      message(FATAL_ERROR "${name}: the unreleased change is in a package")
+    endif()
+    if(NOT text MATCHES "\n  \\* A change\\.\n    Its second line\\.\n\n -- [^\n]+  Mon, 21 Dec 2026 00:00:00 \\+0000\n")
+      message(FATAL_ERROR "${name}: the 0.2.0 entry reads otherwise:\n${text}")
+    endif()
+    message(STATUS "${name}: accepted")
+  else()
+    string(FIND "${flat}" "${want}" at)
+    if(status EQUAL 0 OR at LESS 0)
+      message(FATAL_ERROR "${name}: not refused with \"${want}\" "
+                          "(status ${status}):\n${out}")
+    endif()
+    message(STATUS "${name}: refused: ${want}")
+  endif()
+endforeach()
