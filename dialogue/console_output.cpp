@@ -51,12 +51,15 @@ int errno_for(DWORD error) noexcept {
 
 }  // namespace
 
-console_output::console_output(standard_stream stream) noexcept {
+console_output::console_output(standard_stream stream) {
 #ifdef _WIN32
   handle_ = console_handle(stream);
 #else
   static_cast<void>(stream);
 #endif
+  if (attached()) {
+    pending_.reserve(capacity);
+  }
 }
 
 console_output::~console_output() { write_pending(); }
@@ -65,10 +68,11 @@ bool console_output::write_pending() noexcept {
   bool complete = true;
 #ifdef _WIN32
   std::size_t done = 0;
-  while (done < used_) {
+  while (done < pending_.size()) {
     DWORD written = 0;
     if (WriteFile(handle_, pending_.data() + done,
-                  static_cast<DWORD>(used_ - done), &written, nullptr) == 0) {
+                  static_cast<DWORD>(pending_.size() - done), &written,
+                  nullptr) == 0) {
       errno = errno_for(GetLastError());
       complete = false;
       break;
@@ -82,26 +86,26 @@ bool console_output::write_pending() noexcept {
   }
 #else
   // No console to write to on this system.
-  if (used_ != 0) {
+  if (!pending_.empty()) {
     errno = EBADF;
     complete = false;
   }
 #endif
   // What was not taken is lost; the failure says so.
-  used_ = 0;
+  pending_.clear();
   return complete;
 }
 
-bool console_output::put(char c) noexcept {
-  // A line end is written whole: "\r" and "\n" in one buffer.
+bool console_output::put(char c) {
+  // A line end is written whole: "\r" and "\n" in one write.
   const std::size_t needed = c == '\n' ? 2 : 1;
-  if (pending_.size() - used_ < needed && !write_pending()) {
+  if (capacity - pending_.size() < needed && !write_pending()) {
     return false;
   }
   if (c == '\n') {
-    pending_[used_++] = '\r';
+    pending_ += '\r';
   }
-  pending_[used_++] = c;
+  pending_ += c;
   return true;
 }
 

@@ -1,8 +1,9 @@
 #ifndef ZARNIK_DIALOGUE_CONSOLE_OUTPUT_HPP
 #define ZARNIK_DIALOGUE_CONSOLE_OUTPUT_HPP
 
-#include <array>
+#include <cstddef>
 #include <streambuf>
+#include <string>
 
 /// A stream buffer that hands its bytes to a Windows console as they
 /// stand, through WriteFile on the console's handle: the console shows
@@ -21,9 +22,11 @@ class console_output final : public std::streambuf {
 
   /// Attached when the stream is a console (GetConsoleMode succeeds on
   /// its handle).
-  explicit console_output(standard_stream stream) noexcept;
+  explicit console_output(standard_stream stream);
   /// Writes to any handle that WriteFile takes, console or not.
-  explicit console_output(void* handle) noexcept : handle_(handle) {}
+  explicit console_output(void* handle) : handle_(handle) {
+    pending_.reserve(capacity);
+  }
   console_output(const console_output&) = delete;
   console_output& operator=(const console_output&) = delete;
   ~console_output() override;
@@ -38,11 +41,13 @@ class console_output final : public std::streambuf {
  private:
   // Writes the bytes kept so far; false when the system took not all.
   bool write_pending() noexcept;
-  bool put(char c) noexcept;
+  bool put(char c);
+
+  // Enough for any line or prompt of the dialogue.
+  static constexpr std::size_t capacity = 1024;
 
   void* handle_ = nullptr;
-  std::array<char, 1024> pending_{};
-  std::size_t used_ = 0;
+  std::string pending_;
 };
 
 /// The buffer standard output is to use: `console` when it is attached,
