@@ -17,6 +17,9 @@
 #   window          the typical run typed into a Wine console window
 #                   (wineconsole) on the X display, kept as a picture,
 #                   console_window.png in the output folder
+#   ctrl-z-file     no console: answers from a file with a Ctrl-Z byte
+#                   (0x1A), which ends the input there, as text-mode
+#                   input does on Windows
 # The screen is read from the terminal as UTF-8 and compared with the
 # expected lines, written here as UTF-8 and passed through code page 932
 # and back (what the program's bytes are as characters). The cases that
@@ -65,8 +68,28 @@ prompt="呼び出したい関数名(in user32) :"
 case $case_name in
   ja-* | caption | window) export LANG=ja_JP.UTF-8 ;;
   chcp-*) export LANG=C.UTF-8 ;;
+  ctrl-z-file) ;;
   *) fail "unknown case" ;;
 esac
+
+if [ "$case_name" = ctrl-z-file ]; then
+  # The list ends at the byte: "int 6" and "end" are never read.
+  printf 'GetDoubleClickTime\nint\nint 5\032int 6\nend\n' >input.txt
+  {
+    printf '%s' "$prompt "
+    found_name GetDoubleClickTime
+    printf '%s\n' "戻り値の型 : $(header 1)" "型 : 値 : I am int type." \
+      "$(header 2)" "型 : 値 : 呼び出し処理へ入ります"
+  } | sed 's/$/\r/' | iconv -f UTF-8 -t CP932 >expected.txt
+  status=0
+  "${emulator[@]}" "$program" <input.txt >stdout.txt 2>stderr.txt || status=$?
+  [ "$status" = 0 ] || fail "exit status $status, expected 0"
+  cmp -s expected.txt stdout.txt ||
+    fail "standard output differs from the dialogue ended at the Ctrl-Z" \
+      "byte:"$'\n'"$(iconv -f CP932 -t UTF-8 stdout.txt || od -c stdout.txt)"
+  echo "ctrl-z-file: the input ended at the Ctrl-Z byte, exit status 0"
+  exit 0
+fi
 expected_status=0
 case $case_name in
   *-not-found)
