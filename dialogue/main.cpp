@@ -11,6 +11,7 @@
 
 #include "call_dialogue.hpp"
 #include "console_hint.hpp"
+#include "console_output.hpp"
 #include "output_watch.hpp"
 #include "quote_word.hpp"
 
@@ -114,7 +115,16 @@ int main(int argc, char** argv) {
   // failure: a script keeping the dialogue must not take lost output for
   // success.
   std::streambuf* const standard_output = std::cout.rdbuf();
-  output_watch watch(*standard_output);
+  // A Windows console gets the dialogue's bytes as they stand; a file or a
+  // pipe the runtime's stream as ever. Standard error, whose lines quote
+  // the words typed, likewise.
+  console_output console(console_output::standard_stream::output);
+  console_output console_error(console_output::standard_stream::error);
+  std::streambuf* const standard_error = std::cerr.rdbuf();
+  if (console_error.attached()) {
+    std::cerr.rdbuf(&console_error);
+  }
+  output_watch watch(standard_output_buffer(console, *standard_output));
   std::cout.rdbuf(&watch);
   int status = 0;
   std::string usage_line;
@@ -140,7 +150,10 @@ int main(int argc, char** argv) {
       status = run_dialogue(false);
       break;
   }
+  // The console's buffer may still hold a prompt written last.
+  std::cout.flush();
   std::cout.rdbuf(standard_output);
+  std::cerr.rdbuf(standard_error);
 
   // Whatever the C stream may still hold; every end-of-line has already
   // flushed through the watch.

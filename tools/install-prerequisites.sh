@@ -23,8 +23,11 @@ add_set() { # add_set <name> <package>...
   sets[$1]="${*:2}"
 }
 
+# locales, fonts-ipafont-gothic, tmux: the dialogue in Wine's console, in the
+# Japanese locale (made below) and with Japanese glyphs; python3: the
+# configure of GoogleTest for Windows.
 windows=(g++-mingw-w64-x86-64 wine64 xvfb xauth xdotool x11-apps imagemagick
-  fonts-wine libxrender1 libxrandr2)
+  fonts-wine libxrender1 libxrandr2 locales fonts-ipafont-gothic tmux python3)
 # lld: the tag folding test links with it too when it is installed.
 cross=(qemu-user lld)
 full_legs=(i686-linux-gnu aarch64-linux-gnu s390x-linux-gnu
@@ -134,6 +137,25 @@ if [ "$mode" = install ] && [ "$(id -u)" != 0 ]; then
   echo "install-prerequisites.sh: run it as root (no sudo here)," \
     "or with --simulate to see what it would install" >&2
   exit 1
+fi
+
+# The package locales makes only the locales /etc/locale.gen names: once
+# everything is installed, ja_JP.UTF-8 is added when a chosen set (windows)
+# needs it, also when every package was already there.
+make_japanese_locale() {
+  local status=$?
+  [ "$status" = 0 ] || return "$status"
+  locale -a | grep -qix 'ja_JP\.utf-\?8' && return 0
+  if grep -q '^# *ja_JP\.UTF-8 UTF-8' /etc/locale.gen; then
+    sed -i 's/^# *\(ja_JP\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  else
+    echo 'ja_JP.UTF-8 UTF-8' >>/etc/locale.gen
+  fi
+  locale-gen >/dev/null
+  echo "generated the locale ja_JP.UTF-8"
+}
+if [ "$mode" = install ] && [[ " ${packages[*]} " == *" locales "* ]]; then
+  trap make_japanese_locale EXIT
 fi
 
 export DEBIAN_FRONTEND=noninteractive
