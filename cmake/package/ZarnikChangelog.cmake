@@ -34,7 +34,14 @@ function(zarnik_weekday out date)
 endfunction()
 
 function(zarnik_debian_changelog out changelog version maintainer)
-  file(STRINGS "${changelog}" lines)
+  # Read whole and split at line ends by hand: a list made by file(STRINGS)
+  # would also split an item at each ";" of its text, and brackets in the
+  # text would change where CMake splits it.
+  file(READ "${changelog}" content)
+  string(REPLACE ";" "@zarnik-semicolon@" content "${content}")
+  string(REPLACE "[" "@zarnik-open@" content "${content}")
+  string(REPLACE "]" "@zarnik-close@" content "${content}")
+  string(REPLACE "\n" ";" lines "${content}")
   set(months _ Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
   set(text "")
   set(section "") # the version of the section being read, or "Unreleased"
@@ -79,7 +86,11 @@ ${CMAKE_MATCH_5} ${month} ${CMAKE_MATCH_3} 00:00:00 +0000\n")
                         "'## ${version} (<yyyy-mm-dd>)', below '## Unreleased' "
                         "if there is one")
   endif()
-  set(${out} "${text}${trailer}" PARENT_SCOPE)
+  set(text "${text}${trailer}")
+  string(REPLACE "@zarnik-semicolon@" ";" text "${text}")
+  string(REPLACE "@zarnik-open@" "[" text "${text}")
+  string(REPLACE "@zarnik-close@" "]" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)

@@ -4,7 +4,8 @@
 # accepted one gives Debian's changelog, newest entry first.
 #   cmake -DSOURCE_DIR=<tree> -DWORK_DIR=<scratch> -P ...
 set(script "${SOURCE_DIR}/cmake/package/ZarnikChangelog.cmake")
-set(item "- A change.\n  Its second line.\n")
+# Semicolons and brackets, which a CMake list would split at or join.
+set(item "- A change; [its link](x).\n  Its second line; [more.\n")
 set(r020 "## 0.2.0 (2026-12-21)\n\n${item}\n")
 set(r010 "## 0.1.0 (2026-12-20)\n\n${item}\n")
 set(unreleased "## Unreleased\n\n- Not yet released.\n\n")
@@ -52,7 +53,7 @@ foreach(name IN LISTS names)
     if(text MATCHES "Not yet released")
       message(FATAL_ERROR "${name}: the unreleased change is in a package")
     endif()
-    if(NOT text MATCHES "\n  \\* A change\\.\n    Its second line\\.\n\n -- [^\n]+  Mon, 21 Dec 2026 00:00:00 \\+0000\n")
+    if(NOT text MATCHES "\n  \\* A change; \\[its link\\]\\(x\\)\\.\n    Its second line; \\[more\\.\n\n -- [^\n]+  Mon, 21 Dec 2026 00:00:00 \\+0000\n")
       message(FATAL_ERROR "${name}: the 0.2.0 entry reads otherwise:\n${text}")
     endif()
     message(STATUS "${name}: accepted")
