@@ -65,6 +65,14 @@ R invoke(slot* args, function_address function, std::size_t count) {
 template <class R, class... Candidates, std::size_t MaxArity>
 // NOLINTNEXTLINE(*-special-member-functions): not copyable; nothing to destroy
 class caller<R, type_list<Candidates...>, MaxArity> {
+  static_assert(sizeof...(Candidates) > 0,
+                "zarnik::caller: the type list is empty; name at least one "
+                "candidate argument type, such as type_list<int>");
+  static_assert((detail::fits_slot<slot, Candidates>::value && ...),
+                "zarnik::caller: a candidate type does not fit a slot (at "
+                "most 8 bytes, aligned to at most 8); pass such a value by "
+                "pointer");
+
  public:
   using thunk = std::function<R(slot*)>;
 

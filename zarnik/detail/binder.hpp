@@ -17,6 +17,15 @@
 
 namespace zarnik::detail {
 
+// Whether a T fits the buffer of Slot, a mutant: what every candidate type
+// of a caller must do, since the call thunk reads it from a slot.
+template <class Slot, class T>
+struct fits_slot;
+
+template <std::size_t N, std::size_t A, class T>
+struct fits_slot<mutant<N, A>, T>
+    : std::bool_constant<sizeof(T) <= N && alignof(T) <= A> {};
+
 // The call thunks of a tree: 1 + t + t^2 + ... + t^max_arity for t
 // candidate types.
 constexpr std::size_t thunk_count(std::size_t types,
