@@ -174,6 +174,19 @@ class mutant {
     return *held<std::remove_cv_t<T>>();
   }
 
+  /// The held T, or null when no T is held, as std::get_if gives for a
+  /// std::variant. Unlike get<T>(), no copy: the pointer is to the value in
+  /// the mutant, valid until the mutant is assigned, reset or destroyed.
+  template <class T>
+  T* get_if() noexcept {
+    return is<T>() ? held<std::remove_cv_t<T>>() : nullptr;
+  }
+
+  template <class T>
+  const T* get_if() const noexcept {
+    return is<T>() ? held<std::remove_cv_t<T>>() : nullptr;
+  }
+
   /// True when a value is held, of whatever type.
   bool has_value() const noexcept { return hook != nullptr; }
 
