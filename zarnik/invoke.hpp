@@ -80,7 +80,7 @@ class caller<R, type_list<Candidates...>, MaxArity> {
   /// 1 + t + t^2 + ... + t^MaxArity for t candidate types (121 for the
   /// defaults).
   static constexpr std::size_t thunk_count =
-      detail::thunk_count(sizeof...(Candidates), MaxArity);
+      detail::thunk_count<sizeof...(Candidates), MaxArity>;
 
   /// The closure that the call thunk for R(Bound...) wraps.
   template <class... Bound>

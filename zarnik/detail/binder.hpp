@@ -26,18 +26,18 @@ template <std::size_t N, std::size_t A, class T>
 struct fits_slot<mutant<N, A>, T>
     : std::bool_constant<sizeof(T) <= N && alignof(T) <= A> {};
 
-// The call thunks of a tree: 1 + t + t^2 + ... + t^max_arity for t
-// candidate types.
-constexpr std::size_t thunk_count(std::size_t types,
-                                  std::size_t max_arity) noexcept {
+// caller<R>::thunk_count: the call thunks of the tree for Types candidate
+// types and MaxArity levels.
+template <std::size_t Types, std::size_t MaxArity>
+inline constexpr std::size_t thunk_count = [] {
   std::size_t total = 0;
   std::size_t level = 1;  // t^k
-  for (std::size_t k = 0; k <= max_arity; ++k) {
+  for (std::size_t k = 0; k <= MaxArity; ++k) {
     total += level;
-    level *= types;
+    level *= Types;
   }
   return total;
-}
+}();
 
 // The closure a call thunk for R(Bound...) wraps: reads slot i with
 // get<Bound_i>() and calls the record's `function` as R(*)(Bound...). It
