@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <utility>
 
 #include <zarnik/detail/binder.hpp>
 #include <zarnik/mutant.hpp>
@@ -82,9 +83,19 @@ class caller<R, type_list<Candidates...>, MaxArity> {
   static constexpr std::size_t thunk_count =
       detail::thunk_count<sizeof...(Candidates), MaxArity>;
 
-  /// The closure that the call thunk for R(Bound...) wraps.
+  /// The closure that the call thunk for R(Bound...) wraps: it reads slot i
+  /// with get<Bound_i>() and calls the record's `function` as
+  /// R(*)(Bound...). It holds only the record's address, so it fits
+  /// std::function's inline storage.
   template <class... Bound>
-  using closure = detail::closure<caller, R, slot, Bound...>;
+  struct closure {
+    const caller* record;
+
+    R operator()(slot* args) const {
+      return detail::call_as<R, Bound...>(record->function, args,
+                                          std::index_sequence_for<Bound...>{});
+    }
+  };
 
   caller(function_address target, std::size_t slot_count) noexcept
       : function(target), count(slot_count), cursor(0) {}

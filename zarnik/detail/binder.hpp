@@ -1,8 +1,8 @@
 #ifndef ZARNIK_DETAIL_BINDER_HPP
 #define ZARNIK_DETAIL_BINDER_HPP
 
-// The dynamic invoker's machinery: the closure a call thunk wraps and the
-// compile-time tree of binder nodes that `caller<R>::call` walks. Users
+// The dynamic invoker's machinery: the typed call that a call thunk makes
+// and the compile-time tree of binder nodes that `caller<R>::call` walks. Users
 // call `caller` and `invoke` (<zarnik/invoke.hpp>), never these.
 
 #include <zarnik/detail/config.hpp>
@@ -39,26 +39,15 @@ inline constexpr std::size_t thunk_count = [] {
   return total;
 }();
 
-// The closure a call thunk for R(Bound...) wraps: reads slot i with
-// get<Bound_i>() and calls the record's `function` as R(*)(Bound...). It
-// holds only the record's address, so it fits std::function's inline
-// storage.
-template <class Record, class R, class Slot, class... Bound>
-struct closure {
-  const Record* record;
-
-  R operator()(Slot* args) const {
-    return call(args, std::index_sequence_for<Bound...>{});
-  }
-
- private:
-  // R() reads no slot.
-  template <std::size_t... I>
-  R call([[maybe_unused]] Slot* args, std::index_sequence<I...>) const {
-    const auto target = reinterpret_cast<R (*)(Bound...)>(record->function);
-    return target(args[I].template get<Bound>()...);
-  }
-};
+// The work of the closure that the call thunk for R(Bound...) wraps: calls
+// `function` as R(*)(Bound...), argument i read from slot i with
+// get<Bound_i>(). R() reads no slot.
+template <class R, class... Bound, class Function, class Slot, std::size_t... I>
+R call_as(Function function, [[maybe_unused]] Slot* args,
+          std::index_sequence<I...>) {
+  const auto target = reinterpret_cast<R (*)(Bound...)>(function);
+  return target(args[I].template get<Bound>()...);
+}
 
 // The binder nodes of the caller Record, whose `bind<Bound...>` is
 // node<MaxArity, Bound...>. Members of a class, so that they are inline
