@@ -61,7 +61,7 @@ struct binder {
                                                            Slot* args, List<>) {
 #ifdef ZARNIK_ASSERTIONS
     // A value of no candidate type before `count` is a mistake; an empty
-    // slot is not: it ends the list, as the call dialogue leaves it.
+    // slot is not: it ends the argument list.
     constexpr std::size_t k = sizeof...(Bound);
     if (k < record.count && args[k].has_value()) {
       assertion_failed(
