@@ -2,8 +2,8 @@
 #define ZARNIK_DETAIL_BINDER_HPP
 
 // The dynamic invoker's machinery: the typed call that a call thunk makes
-// and the compile-time tree of binder nodes that `caller<R>::call` walks. Users
-// call `caller` and `invoke` (<zarnik/invoke.hpp>), never these.
+// and the compile-time tree of binder nodes that `caller<R>::call` walks.
+// Users call `caller` and `invoke` (<zarnik/invoke.hpp>), never these.
 
 #include <zarnik/detail/config.hpp>
 
