@@ -118,6 +118,43 @@ TEST(MutantValue, NullPointerIsAHeldValue) {
   EXPECT_EQ(s.get<char*>(), nullptr);
 }
 
+TEST(MutantGetIf, PointsAtTheHeldValueOfThatTypeOnly) {
+  char text[] = "x";
+  slot s;
+  EXPECT_EQ(s.get_if<int>(), nullptr);  // empty
+  EXPECT_EQ(s.get_if<char*>(), nullptr);
+  s = 5;
+  int* held = s.get_if<int>();
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(*held, 5);
+  *held = 6;  // writes the held value itself
+  EXPECT_EQ(s.get<int>(), 6);
+  EXPECT_EQ(s.get_if<float>(), nullptr);
+  EXPECT_EQ(s.get_if<char*>(), nullptr);
+  s = static_cast<char*>(text);
+  EXPECT_EQ(s.get_if<int>(), nullptr);
+  ASSERT_NE(s.get_if<char*>(), nullptr);
+  EXPECT_EQ(*s.get_if<char*>(), text);
+  s.reset();
+  EXPECT_EQ(s.get_if<char*>(), nullptr);
+}
+
+TEST(MutantGetIf, ConstMutantAndConstTypeGiveAPointerToConst) {
+  slot s;
+  s = 2.5f;
+  const slot& view = s;
+  static_assert(std::is_same_v<decltype(view.get_if<float>()), const float*>);
+  static_assert(
+      std::is_same_v<decltype(s.get_if<const float>()), const float*>);
+  static_assert(std::is_same_v<decltype(s.get_if<float>()), float*>);
+  static_assert(noexcept(view.get_if<float>()));
+  EXPECT_EQ(view.get_if<float>(), s.get_if<float>());
+  EXPECT_EQ(s.get_if<const float>(), s.get_if<float>());
+  EXPECT_EQ(view.get_if<int>(), nullptr);
+  ASSERT_NE(view.get_if<float>(), nullptr);
+  EXPECT_EQ(*view.get_if<float>(), 2.5f);
+}
+
 // Counts what a mutant does to a held class value.
 struct tally {
   int copies = 0;
@@ -201,6 +238,19 @@ TEST(MutantLifeCycle, DestructionDestroysOnce) {
     slot s(value);
   }
   EXPECT_EQ(t.destructions, 2);  // the slot's copy and the original
+}
+
+TEST(MutantGetIf, ReachesAHeldClassValueWithoutACopy) {
+  tally t;
+  slot s(tracer{t});
+  const tally before = t;
+  tracer* held = s.get_if<tracer>();
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(static_cast<const void*>(held), t.built_at);
+  EXPECT_EQ(held->log, &t);
+  EXPECT_EQ(t.copies, before.copies);
+  EXPECT_EQ(t.moves, before.moves);
+  EXPECT_EQ(t.destructions, before.destructions);
 }
 
 TEST(MutantLifeCycle, HasValueTellsHeldFromEmpty) {
@@ -355,6 +405,20 @@ TEST(MutantLayout, OverAlignedValueIsBuiltAtTheNextAlignedByte) {
     EXPECT_EQ(built - start, (16 - offset) % 16) << "offset " << offset;
     object->~wide();
     EXPECT_EQ(t.destructions, 2);  // the temporary and the held value
+  }
+}
+
+TEST(MutantGetIf, OverAlignedValueIsReachedWhereItWasBuilt) {
+  using wide = zarnik::mutant<16, 16>;
+  for (std::size_t offset = 0; offset < 16; offset += alignof(wide)) {
+    alignas(16) unsigned char raw[sizeof(wide) + 16];
+    auto* object = ::new (raw + offset) wide;
+    tally t;
+    *object = wide_tracer(t);
+    const wide& view = *object;
+    EXPECT_EQ(static_cast<const void*>(view.get_if<wide_tracer>()), t.built_at)
+        << "offset " << offset;
+    object->~wide();
   }
 }
 

@@ -1,29 +1,15 @@
 #ifndef ZARNIK_MUTANT_HPP
 #define ZARNIK_MUTANT_HPP
 
-// Older standards lack what the library is built on (inline variables,
-// if constexpr, noexcept in function types): say so once, whichever header
-// comes first, and skip the rest, so that the error stands alone. MSVC
-// gives its standard in _MSVC_LANG (its __cplusplus is 199711L unless
-// /Zc:__cplusplus is given).
-#if __cplusplus < 201703L &&                           \
-    !(defined(_MSVC_LANG) && _MSVC_LANG >= 201703L) && \
-    !defined(ZARNIK_CXX17_REQUIRED)
-#define ZARNIK_CXX17_REQUIRED
-#error "zarnik requires C++17 or later (-std=c++17; MSVC: /std:c++17)"
-#endif
-#if __cplusplus >= 201703L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201703L)
+#include <zarnik/detail/config.hpp>
+
+#ifdef ZARNIK_DETAIL_CXX17
 
 #include <cstddef>
 #include <cstdint>
 #include <new>
 #include <type_traits>
 #include <utility>
-
-#ifdef ZARNIK_ASSERTIONS
-#include <cstdio>
-#include <cstdlib>
-#endif
 
 namespace zarnik {
 
@@ -179,13 +165,26 @@ class mutant {
   T get() const {
 #ifdef ZARNIK_ASSERTIONS
     if (!is<T>()) {
-      std::fprintf(stderr, "zarnik: get<T>() on the mutant at %p, which %s\n",
-                   static_cast<const void*>(this),
-                   hook == nullptr ? "is empty" : "holds another type");
-      std::abort();
+      detail::assertion_failed(
+          "zarnik: get<T>() on the mutant at %p, which %s\n",
+          static_cast<const void*>(this),
+          hook == nullptr ? "is empty" : "holds another type");
     }
 #endif
     return *held<std::remove_cv_t<T>>();
+  }
+
+  /// The held T, or null when no T is held, as std::get_if gives for a
+  /// std::variant. Unlike get<T>(), no copy: the pointer is to the value in
+  /// the mutant, valid until the mutant is assigned, reset or destroyed.
+  template <class T>
+  T* get_if() noexcept {
+    return is<T>() ? held<std::remove_cv_t<T>>() : nullptr;
+  }
+
+  template <class T>
+  const T* get_if() const noexcept {
+    return is<T>() ? held<std::remove_cv_t<T>>() : nullptr;
   }
 
   /// True when a value is held, of whatever type.
@@ -277,6 +276,6 @@ void mutant<N, A>::destroy(mutant& self) noexcept {
 
 }  // namespace zarnik
 
-#endif  // C++17 or later
+#endif  // ZARNIK_DETAIL_CXX17
 
 #endif  // ZARNIK_MUTANT_HPP

@@ -1,7 +1,8 @@
 # Fails when the library LIBRARY keeps any binder node of the invoker out of
-# line (caller<R>::call, bind<...> or descend<...>), or when it does not
-# define all three entry points: each entry point is to hold its whole tree,
-# so that a call walks it without a call per level.
+# line (caller<R>::call, bind<...>, or the detail::binder functions that
+# bind is made of), or when it does not define all three entry points: each
+# entry point is to hold its whole tree, so that a call walks it without a
+# call per level.
 #   cmake -DNM=<nm> -DLIBRARY=<lib.a> -P check_whole_tree.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/nm_symbols.cmake")
 zarnik_nm_symbols("${LIBRARY}" defined used)
@@ -10,7 +11,8 @@ set(entry_points "")
 foreach(name IN LISTS defined)
   if(name MATCHES "zarnik::invoke<(int|float|char\\*)>\\(")
     list(APPEND entry_points "${CMAKE_MATCH_1}")
-  elseif(name MATCHES "zarnik::caller<.*>::(call\\(|bind<|descend<)"
+  elseif((name MATCHES "zarnik::caller<.*>::(call\\(|bind<)" OR
+          name MATCHES "zarnik::detail::binder::(node|descend)<")
          AND NOT name MATCHES "::closure<")
     list(APPEND nodes "${name}")
   endif()

@@ -43,6 +43,9 @@ int main() {
   wide = text{"moved"};
   result +=
       wide.is<text>() ? static_cast<int>(wide.get<text>().value.size()) : 0;
+  if (text* held = wide.get_if<text>()) held->value += "!";
+  const auto& view = wide;
+  result += view.get_if<int>() == nullptr ? 1 : 0;
   wide = 1.0;
   return result;
 }
