@@ -395,7 +395,7 @@ TEST_P(Options, AnsweredOnlyAlone) {
         "doc folder", "0  the dialogue ran to its end",
         "1  the function name was not found",
         "2  an argument's value could not be read", "3  the program failed",
-        "man call-user32"}) {
+        "4  the called function crashed", "man call-user32"}) {
     EXPECT_NE(r.out.find(with_eol(part)), std::string::npos) << part;
   }
   for (const char byte : r.out) {
