@@ -61,7 +61,7 @@ int call_dialogue(bool show_result) {
     std::cout << texts::header_before << count << texts::header_after
               << std::endl;
     const entry_report entered = enter_argument(slot);
-    string_sizes[count - 1] = entered.string_size;
+    string_sizes.at(count - 1) = entered.string_size;
     if (!list.take(count, entered, slot)) {
       break;
     }

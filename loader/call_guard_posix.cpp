@@ -1,9 +1,9 @@
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -66,7 +66,11 @@ std::size_t handler_stack_size() {
 }  // namespace
 
 struct call_guard::saved {
-  std::array<struct sigaction, guarded_signals.size()> actions{};
+  struct action {
+    int signal;
+    struct sigaction before;
+  };
+  std::array<action, guarded_signals.size()> actions{};
   stack_t stack{};
   std::vector<char> handler_stack;
 };
@@ -86,14 +90,16 @@ call_guard::call_guard(std::string line)
   // system would.
   action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
   sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < guarded_signals.size(); ++i) {
-    sigaction(guarded_signals[i], &action, &saved_->actions[i]);
+  auto signal = guarded_signals.begin();
+  for (saved::action& saved_action : saved_->actions) {
+    saved_action.signal = *signal++;
+    sigaction(saved_action.signal, &action, &saved_action.before);
   }
 }
 
 call_guard::~call_guard() {
-  for (std::size_t i = 0; i < guarded_signals.size(); ++i) {
-    sigaction(guarded_signals[i], &saved_->actions[i], nullptr);
+  for (const saved::action& saved_action : saved_->actions) {
+    sigaction(saved_action.signal, &saved_action.before, nullptr);
   }
   sigaltstack(&saved_->stack, nullptr);
   armed_line = nullptr;

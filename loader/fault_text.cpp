@@ -1,5 +1,6 @@
 #include "fault_text.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -7,16 +8,18 @@
 namespace loader {
 
 void fault_text::append(const char* text) noexcept {
+  char* const line = text_.data();
   for (; *text != '\0' && size_ < capacity(); ++text) {
-    text_[size_++] = *text;
+    line[size_++] = *text;
   }
-  text_[size_] = '\0';
+  line[size_] = '\0';
 }
 
 void fault_text::append_hex(std::uint64_t value, int digits) noexcept {
   constexpr const char* symbols = "0123456789abcdef";
-  std::array<char, 19> text{};  // "0x", 16 digits, the NUL
-  std::size_t at = text.size() - 1;
+  std::array<char, 19> buffer{};  // "0x", 16 digits, the NUL
+  char* const text = buffer.data();
+  std::size_t at = buffer.size() - 1;
   int written = 0;
   do {
     text[--at] = symbols[value % 16];
@@ -25,7 +28,7 @@ void fault_text::append_hex(std::uint64_t value, int digits) noexcept {
   } while ((value != 0 || written < digits) && at > 2);
   text[--at] = 'x';
   text[--at] = '0';
-  append(&text[at]);
+  append(text + at);
 }
 
 void describe_signal(fault_text& out, int signal, bool has_address,
@@ -50,15 +53,16 @@ void describe_signal(fault_text& out, int signal, bool has_address,
   out.append("signal ");
   if (name == nullptr) {
     // A small decimal number, written without the library.
-    std::array<char, 12> digits{};
-    std::size_t at = digits.size() - 1;
+    std::array<char, 12> buffer{};
+    char* const digits = buffer.data();
+    std::size_t at = buffer.size() - 1;
     auto rest = static_cast<unsigned>(signal < 0 ? -signal : signal);
     do {
       digits[--at] = static_cast<char>('0' + rest % 10);
       rest /= 10;
     } while (rest != 0 && at > 1);
     if (signal < 0) digits[--at] = '-';
-    out.append(&digits[at]);
+    out.append(digits + at);
   } else {
     out.append(name);
     out.append(" (");
@@ -75,6 +79,8 @@ namespace {
 
 struct exception_name {
   std::uint32_t code;
+  // Read through the iterator that find_if gives, which cppcheck misses.
+  // cppcheck-suppress unusedStructMember
   const char* name;
 };
 
@@ -99,18 +105,15 @@ constexpr std::array<exception_name, 12> exception_names = {{
 void describe_exception(fault_text& out, std::uint32_t code,
                         std::size_t parameter_count,
                         const std::uint64_t* parameters) noexcept {
-  const char* name = nullptr;
-  for (const exception_name& known : exception_names) {
-    if (known.code == code) {
-      name = known.name;
-    }
-  }
-  if (name == nullptr) {
+  const auto* const known = std::find_if(
+      exception_names.begin(), exception_names.end(),
+      [code](const exception_name& entry) { return entry.code == code; });
+  if (known == exception_names.end()) {
     out.append("exception ");
     out.append_hex(code, 8);
     return;
   }
-  out.append(name);
+  out.append(known->name);
   // An access violation and an in-page error say how and where: 0 read,
   // 1 write, 8 execute (data execution prevention).
   const bool has_access = (code == 0xC0000005U || code == 0xC0000006U) &&

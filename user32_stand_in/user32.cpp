@@ -234,6 +234,8 @@ class bounded_output {
       put(s[i]);
     }
   }
+  // Fills from column `from` to column `to`.
+  // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): named at each use
   void pad(std::size_t from, std::size_t to, char fill) {
     for (; from < to; ++from) {
       put(fill);
@@ -284,17 +286,17 @@ void write_padded(bounded_output& out, const conversion& c, const char* text,
 void write_number(bounded_output& out, const conversion& c, unsigned long value,
                   unsigned base, bool upper, const char* sign) {
   const char* const digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-  char text[32];  // NOLINT(*-avoid-c-arrays): digits, last first
-  std::size_t size = 0;
+  std::string text;  // the digits, last first
   do {
-    text[sizeof text - 1 - size++] = digits[value % base];
+    text += digits[value % base];
     value /= base;
   } while (value != 0);
   // A precision gives the least number of digits.
-  while (c.has_precision && size < c.precision && size < sizeof text) {
-    text[sizeof text - 1 - size++] = '0';
+  while (c.has_precision && text.size() < c.precision && text.size() < 1024) {
+    text += '0';
   }
-  write_padded(out, c, text + sizeof text - size, size, sign);
+  const std::string in_order(text.rbegin(), text.rend());
+  write_padded(out, c, in_order.data(), in_order.size(), sign);
 }
 
 }  // namespace
