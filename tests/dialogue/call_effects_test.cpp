@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -262,13 +263,21 @@ TEST_F(CallGuardDeathTest, AStackOverflowWhileArmedIsReported) {
       "0x[0-9a-f]+\n$");
 }
 
+// After the call a crash goes to the handler that was there before (here
+// one that exits with 7; under a sanitizer its own would be there).
+void exit_with_7(int /*signal*/) { _exit(7); }
+
 TEST_F(CallGuardDeathTest, AfterTheCallACrashIsNotCaught) {
   EXPECT_EXIT(
       {
+        struct sigaction own {};
+        own.sa_handler = exit_with_7;
+        sigemptyset(&own.sa_mask);
+        sigaction(SIGSEGV, &own, nullptr);
         { const loader::call_guard guard("not this: "); }
         read_at(12);
       },
-      testing::KilledBySignal(SIGSEGV), "^$");
+      testing::ExitedWithCode(7), "^$");
 }
 
 // The handlers from before the call are back after it.
