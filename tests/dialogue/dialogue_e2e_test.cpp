@@ -761,9 +761,12 @@ std::ostream& operator<<(std::ostream& os, const crash_case& c) {
 
 std::vector<crash_case> crash_cases() {
   const std::string segv = " failed: signal SIGSEGV \\(segmentation fault\\) ";
+  // A read faults at the address of the block that the C library's
+  // strlen reads, which may be the byte's rounded down to 8 or 16 (as on
+  // aarch64); a write of one byte at the byte's own.
   const std::string upper =
       "call-user32: the call of char\\* CharUpperA\\(int\\)" + segv +
-      "at address 0xc";
+      "at address 0x[08c]";
   const std::string message_box =
       "MessageBoxA int int 0 int 123456789 string T int 0 end\n";
   const std::string message_box_call =
@@ -780,7 +783,7 @@ std::vector<crash_case> crash_cases() {
       {"ReadAtABadAddress", message_box, found("MessageBoxA") + entries("iisi"),
        false,
        message_box_call + "signal SIGSEGV \\(segmentation fault\\) at "
-                          "address 0x75bcd15",
+                          "address 0x75bcd1[05]",
        message_box_call + "access violation reading 0x00000000075bcd15 "
                           "\\(exception 0xc0000005\\)"},
       {"WriteToABadAddress", "wsprintfA int int 12 string x end\n",
