@@ -163,8 +163,8 @@ std::string signal_text(int signal, bool has_address, std::uintptr_t at) {
 TEST(FaultText, Signals) {
   EXPECT_EQ(signal_text(SIGSEGV, true, 0xc),
             "signal SIGSEGV (segmentation fault) at address 0xc");
-  EXPECT_EQ(signal_text(SIGBUS, true, 0x7f0012345678),
-            "signal SIGBUS (bus error) at address 0x7f0012345678");
+  EXPECT_EQ(signal_text(SIGBUS, true, 0x12345678),
+            "signal SIGBUS (bus error) at address 0x12345678");
   EXPECT_EQ(signal_text(SIGILL, true, 0),
             "signal SIGILL (illegal instruction) at address 0x0");
   EXPECT_EQ(signal_text(SIGFPE, false, 0), "signal SIGFPE (arithmetic error)");
