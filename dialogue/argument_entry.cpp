@@ -142,6 +142,7 @@ entry_report enter_argument(zarnik::slot& slot) {
     char* const p = new char[str.size() + 1];
     std::memcpy(p, str.c_str(), str.size() + 1);
     slot = p;
+    report.string_size = str.size() + 1;
   } else {
     std::cout << texts::end_message << std::endl;
     report.outcome = entry::end_of_list;

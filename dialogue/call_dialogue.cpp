@@ -1,5 +1,7 @@
 #include "call_dialogue.hpp"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "call_report.hpp"
 #include "loader.hpp"
 #include "make_call.hpp"
+#include "passed_buffers.hpp"
 #include "quote_word.hpp"
 #include "texts.hpp"
 
@@ -53,11 +56,14 @@ int call_dialogue(bool show_result) {
   zarnik::slot args[16];
   std::uint64_t count = 0;
   argument_list list;
+  std::array<std::size_t, 16> string_sizes{};  // each string's array
   for (zarnik::slot& slot : args) {
     ++count;
     std::cout << texts::header_before << count << texts::header_after
               << std::endl;
-    if (!list.take(count, enter_argument(slot), slot)) {
+    const entry_report entered = enter_argument(slot);
+    string_sizes.at(count - 1) = entered.string_size;
+    if (!list.take(count, entered, slot)) {
       break;
     }
   }
@@ -76,14 +82,23 @@ int call_dialogue(bool show_result) {
     std::cerr << "call-user32: return type " << quote_word(return_type)
               << " is none of int, float, string; no call made\n";
   } else {
-    // Call.
-    const call_outcome outcome = make_call(*result, args, function, count);
+    // Call. What a crash reports is made before it; with --show-result,
+    // the strings passed are copied, to be compared after it.
+    const std::string crash_line =
+        "call-user32: the call of " +
+        call_report::declaration(c_name(*result), module_name, args, count) +
+        " failed: ";
+    const passed_buffers buffers =
+        show_result ? passed_buffers(args, string_sizes.data(), count)
+                    : passed_buffers();
+    const call_outcome outcome =
+        make_call(*result, args, function, count, crash_line);
     if (show_result) {
       call_report::write_call(
           std::cout,
           call_report::signature(c_name(*result), module_name, args, count,
                                  list.entered()),
-          outcome);
+          outcome, buffers);
     }
   }
 

@@ -37,27 +37,25 @@ std::uint32_t bits_of(float value) {
 
 }  // namespace
 
+std::string declaration(const char* result, const std::string& name,
+                        const zarnik::slot* args, std::uint64_t count) {
+  std::string text = std::string(result) + " " + name + "(";
+  const std::uint64_t passed = passed_count(args, count);
+  for (std::uint64_t k = 0; k < passed; ++k) {
+    text += k == 0 ? "" : ", ";
+    text += args[k].is<int>() ? "int" : args[k].is<float>() ? "float" : "char*";
+  }
+  return text + ")";
+}
+
 // count and entered: as the header says.
 // NOLINTBEGIN(bugprone-easily-swappable-parameters)
 std::string signature(const char* result, const std::string& name,
                       const zarnik::slot* args, std::uint64_t count,
                       std::uint64_t entered) {
   // NOLINTEND(bugprone-easily-swappable-parameters)
-  std::string text = std::string("call: ") + result + " " + name + "(";
-  std::uint64_t passed = 0;
-  for (; passed < count && passed < 4; ++passed) {
-    const zarnik::slot& slot = args[passed];
-    const char* type = slot.is<int>()     ? "int"
-                       : slot.is<float>() ? "float"
-                       : slot.is<char*>() ? "char*"
-                                          : nullptr;
-    if (type == nullptr) {
-      break;
-    }
-    text += passed == 0 ? "" : ", ";
-    text += type;
-  }
-  text += ")";
+  std::string text = "call: " + declaration(result, name, args, count);
+  const std::uint64_t passed = passed_count(args, count);
   if (entered == passed + 1) {
     text += "; argument " + std::to_string(entered) + " read, not passed";
   } else if (entered > passed) {
@@ -125,10 +123,17 @@ std::string last_error(unsigned long code) {
 }
 
 void write_call(std::ostream& out, const std::string& signature_line,
-                const call_outcome& outcome) {
+                const call_outcome& outcome, const passed_buffers& buffers) {
   out << signature_line << std::endl;
-  std::visit([&out](auto value) { out << result(value) << std::endl; },
-             outcome.result);
+  if (const char* const* pointer = std::get_if<char*>(&outcome.result)) {
+    out << result(*pointer) << buffers.named(*pointer) << std::endl;
+  } else {
+    std::visit([&out](auto value) { out << result(value) << std::endl; },
+               outcome.result);
+  }
+  for (const std::string& line : buffers.changed()) {
+    out << line << std::endl;
+  }
   if (outcome.last_error) {
     out << last_error(*outcome.last_error) << std::endl;
   }

@@ -8,10 +8,17 @@
 #include <zarnik/invoke.hpp>
 
 #include "make_call.hpp"
+#include "passed_buffers.hpp"
 
 // The lines that describe a call made, in plain ASCII, without their end of
 // line.
 namespace call_report {
+
+/// "int MessageBoxA(int, char*, char*, int)": the function as called, in
+/// C spelling: the C name of the result type `result`, `name`, and the
+/// types of the slots the call passes (passed_count()).
+std::string declaration(const char* result, const std::string& name,
+                        const zarnik::slot* args, std::uint64_t count);
 
 /// "call: int MessageBoxA(int, char*, char*, int)": the signature that the
 /// invoker's walk selects from `args` (the leading slots, up to `count`,
@@ -43,10 +50,11 @@ std::string pointer_text(const void* value);
 std::string last_error(unsigned long code);
 
 /// Writes the lines of a call made to `out`, each ended and flushed: the
-/// `signature_line` (from signature()), the result, and the last error
-/// where the platform keeps one.
+/// `signature_line` (from signature()), the result (a char* into one of
+/// the `buffers` named as such), the buffers the call changed, and the
+/// last error where the platform keeps one.
 void write_call(std::ostream& out, const std::string& signature_line,
-                const call_outcome& outcome);
+                const call_outcome& outcome, const passed_buffers& buffers);
 
 }  // namespace call_report
 

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <zarnik/invoke.hpp>
 
+#include "call_guard.hpp"
 #include "loader.hpp"
 
 std::optional<result_type> parse_return_type(std::string_view word) {
@@ -33,9 +35,22 @@ const char* c_name(result_type type) {
   return "";
 }
 
+std::uint64_t passed_count(const zarnik::slot* args, std::uint64_t count) {
+  std::uint64_t passed = 0;
+  while (passed < count && passed < 4 &&
+         (args[passed].is<int>() || args[passed].is<float>() ||
+          args[passed].is<char*>())) {
+    ++passed;
+  }
+  return passed;
+}
+
 call_outcome make_call(result_type type, zarnik::slot* args,
-                       zarnik::function_address function, std::uint64_t count) {
+                       zarnik::function_address function, std::uint64_t count,
+                       const std::string& crash_line) {
   call_outcome outcome;
+  // Armed around the call alone: any other crash is the program's own.
+  const loader::call_guard guard(crash_line);
   loader::clear_last_error();
   switch (type) {
     case result_type::int_type:

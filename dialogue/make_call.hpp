@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -27,10 +28,19 @@ struct call_outcome {
   std::optional<unsigned long> last_error;
 };
 
+/// How many slots the call passes: the leading slots of `args`, up to
+/// `count` and at most four, that hold an int, a float or a char*, as the
+/// invoker's walk takes them.
+std::uint64_t passed_count(const zarnik::slot* args, std::uint64_t count);
+
 /// Calls `function` with the leading slots of `args` (at most `count`)
 /// through invoke<R> for the R that `type` names. The last error is cleared
-/// before the call, so that what follows it is the function's own.
+/// before the call, so that what follows it is the function's own. A crash
+/// of the call ends the process: `crash_line` and what the fault was go to
+/// standard error as one line, and the exit status is
+/// loader::call_guard::crash_status.
 call_outcome make_call(result_type type, zarnik::slot* args,
-                       zarnik::function_address function, std::uint64_t count);
+                       zarnik::function_address function, std::uint64_t count,
+                       const std::string& crash_line);
 
 #endif  // ZARNIK_DIALOGUE_MAKE_CALL_HPP

@@ -465,7 +465,8 @@ TEST_P(Options, OnlyASoleOption) {
         "1  the function name was not found",
         "2  an argument's value could not be read",
         "Also a command line that is none of the above",
-        "3  the program failed", "man call-user32"}) {
+        "3  the program failed", "4  the called function crashed",
+        "man call-user32"}) {
     EXPECT_NE(r.out.find(with_eol(part)), std::string::npos) << part;
   }
   EXPECT_EQ(r.out.find("ignored"), std::string::npos);
@@ -556,13 +557,6 @@ std::vector<result_case> result_cases() {
         "result: int 500 \\(0x000001f4\\)"},
        {"call: int GetDoubleClickTime\\(\\)",
         "result: int 500 \\(0x000001f4\\)", no_error}},
-      {"StringResultIsThePointerOnly",
-       "CharUpperA string string abc end\n",
-       found("CharUpperA") + entries("s"),
-       0,
-       {"call: char\\* CharUpperA\\(char\\*\\)", "result: char\\* <pointer>"},
-       {"call: char\\* CharUpperA\\(char\\*\\)", "result: char\\* 0x[0-9a-f]+",
-        no_error}},
       {"ArgumentsNotPassed",
        six_arguments,
        found("MessageBoxA") + entries("issiii"),
@@ -656,6 +650,9 @@ TEST_P(ShowResult, LinesAfterTheCall) {
   if (!emulated() && c.native.empty() && !c.windows.empty()) {
     GTEST_SKIP() << "calls a function only Windows' user32.dll has";
   }
+  if (emulated() && c.windows.empty() && !c.native.empty()) {
+    GTEST_SKIP() << "about the Linux stand-in's code page 932";
+  }
   run_options options;
   options.argv = default_argv();
   options.argv.emplace_back("--show-result");
@@ -704,6 +701,229 @@ TEST_P(ShowResult, LinesAfterTheCall) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ShowResult, testing::ValuesIn(result_cases()),
                          [](const testing::TestParamInfo<result_case>& info) {
+                           return info.param.name;
+                         });
+
+// ---- --show-result: the strings after the call ----
+
+// `text` as a regular expression that matches it alone.
+std::string literal(const std::string& text) {
+  static const std::string special = R"(\^$.|?*+()[]{})";
+  std::string pattern;
+  for (const char c : text) {
+    if (special.find(c) != std::string::npos) pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
+// Rows of the ShowResult table for what a call did to the strings it was
+// passed, and for a char* result that points into one of them. The buffer
+// a function fills is typed as a placeholder word of enough characters.
+std::vector<result_case> string_effect_cases() {
+  const std::string upper_call = literal("call: char* CharUpperA(char*)");
+  const std::string next_call = literal("call: char* CharNextA(char*)");
+  const std::string format_call =
+      literal("call: int wsprintfA(char*, char*, int, char*)");
+  const std::string format_chars_call =
+      literal("call: int wsprintfA(char*, char*, int, int)");
+  const std::string placeholder = "................";
+  const std::string nou = cp932("能");  // its second byte is '\'
+  const std::string escaped =
+      literal(R"(argument 1 after the call: char* "\x1b\n\"\\")");
+  const std::string kept_whole =
+      literal("argument 1 after the call: char* \"" + nou + "\\x7f\"");
+  return {
+      // Upper-cased in place and returned: the line, and the result named.
+      {"UpperCasedInItsBuffer",
+       "CharUpperA string string hello end\n",
+       found("CharUpperA") + entries("s"),
+       0,
+       {upper_call, "result: char\\* <pointer> \\(argument 1's buffer\\)",
+        literal("argument 1 after the call: char* \"HELLO\"")},
+       {upper_call, "result: char\\* 0x[0-9a-f]+ \\(argument 1's buffer\\)",
+        literal("argument 1 after the call: char* \"HELLO\""), no_error}},
+      // A buffer the call leaves as it was has no line.
+      {"ResultIntoAnUnchangedBuffer",
+       "CharNextA string string abc end\n",
+       found("CharNextA") + entries("s"),
+       0,
+       {next_call, "result: char\\* <pointer> \\(argument 1's buffer \\+ 1\\)"},
+       {next_call,
+        "result: char\\* 0x[0-9a-f]+ \\(argument 1's buffer \\+ 1\\)",
+        no_error}},
+      {"ResultAfterATwoByteCharacter",
+       "CharNextA string string " + cp932("アb") + " end\n",
+       found("CharNextA") + entries("s"),
+       0,
+       {next_call, "result: char\\* <pointer> \\(argument 1's buffer \\+ 2\\)"},
+       {}},
+      // Filled by the function; the format and the string passed to it
+      // stay as they were.
+      {"BufferFilled",
+       "wsprintfA int string " + placeholder +
+           " string %d-%s int 42 string ok end\n",
+       found("wsprintfA") + entries("ssis"),
+       0,
+       {format_call, "result: int 5 \\(0x00000005\\)",
+        literal("argument 1 after the call: char* \"42-ok\"")},
+       {format_call, "result: int 5 \\(0x00000005\\)",
+        literal("argument 1 after the call: char* \"42-ok\""), no_error}},
+      // Four bytes written over "xyz" and its NUL.
+      {"BufferWithoutANul",
+       "CharToOemBuffA int string Hello string xyz int 4 end\n",
+       found("CharToOemBuffA") + entries("ssi"),
+       0,
+       {literal("call: int CharToOemBuffA(char*, char*, int)"),
+        "result: int 1 \\(0x00000001\\)",
+        literal("argument 2 after the call: char* \"Hell\" (no NUL in its 4 "
+                "bytes)")},
+       {literal("call: int CharToOemBuffA(char*, char*, int)"),
+        "result: int 1 \\(0x00000001\\)",
+        literal("argument 2 after the call: char* \"Hell\" (no NUL in its 4 "
+                "bytes)"),
+        no_error}},
+      // ESC and a line feed written, after them a quote and a backslash.
+      {"EscapedBytes",
+       "wsprintfA int string " + placeholder +
+           " string %c%c\"\\ int 27 int 10 end\n",
+       found("wsprintfA") + entries("ssii"),
+       0,
+       {format_chars_call, "result: int 4 \\(0x00000004\\)", escaped},
+       {format_chars_call, "result: int 4 \\(0x00000004\\)", escaped,
+        no_error}},
+      // A two-byte character whose second byte is '\' stays whole.
+      {"TwoByteCharacterKeptWhole",
+       "wsprintfA int string " + placeholder + " string " + nou +
+           "%c int 127 end\n",
+       found("wsprintfA") + entries("ssi"),
+       0,
+       {literal("call: int wsprintfA(char*, char*, int)"),
+        "result: int 3 \\(0x00000003\\)", kept_whole},
+       {literal("call: int wsprintfA(char*, char*, int)"),
+        "result: int 3 \\(0x00000003\\)", kept_whole, no_error}},
+      // Wine's CharUpperA takes a small value as a character and returns
+      // one: a pointer into no buffer, never read.
+      {"ResultIntoNoBuffer",
+       "CharUpperA string int 97 end\n",
+       found("CharUpperA") + entries("i"),
+       0,
+       {},
+       {literal("call: char* CharUpperA(int)"), "result: char\\* 0x41",
+        no_error}},
+      // A fault that the system library handles itself stays its own: no
+      // crash, the function's own failure.
+      {"FaultTheLibraryHandles",
+       "CharUpperA string int 123456789 end\n",
+       found("CharUpperA") + entries("i"),
+       0,
+       {},
+       {literal("call: char* CharUpperA(int)"), "result: char\\* NULL",
+        "last error: 87( .+)?"}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(StringsAfterTheCall, ShowResult,
+                         testing::ValuesIn(string_effect_cases()),
+                         [](const testing::TestParamInfo<result_case>& info) {
+                           return info.param.name;
+                         });
+
+// ---- a crash in the call ----
+
+// The program's one line on stderr when the called function crashes, then
+// exit status 4; standard output stays what the dialogue wrote before the
+// call, with --show-result as without.
+struct crash_case {
+  std::string name;
+  std::string input;
+  std::string out;
+  bool show_result;
+  std::string native;   // the line as a regular expression; "": not here
+  std::string windows;  // the same under Wine
+  // Calls the test double whose function overflows its stack, not the
+  // stand-in.
+  bool overflow_double = false;
+};
+
+std::ostream& operator<<(std::ostream& os, const crash_case& c) {
+  return os << c.name;
+}
+
+std::vector<crash_case> crash_cases() {
+  const std::string segv = " failed: signal SIGSEGV \\(segmentation fault\\) ";
+  // A read faults at the address of the block that the C library's
+  // strlen reads, which may be the byte's rounded down to 8 or 16 (as on
+  // aarch64); a write of one byte at the byte's own.
+  const std::string upper =
+      "call-user32: the call of char\\* CharUpperA\\(int\\)" + segv +
+      "at address 0x[08c]";
+  const std::string message_box =
+      "MessageBoxA int int 0 int 123456789 string T int 0 end\n";
+  const std::string message_box_call =
+      "call-user32: the call of int MessageBoxA\\(int, int, char\\*, int\\) "
+      "failed: ";
+  const std::string write_call =
+      "call-user32: the call of int wsprintfA\\(int, char\\*\\) failed: ";
+  return {
+      // An int where a string belongs: the stand-in reads at 12.
+      {"IntForAString", "CharUpperA string int 12 end\n",
+       found("CharUpperA") + entries("i"), false, upper, ""},
+      {"IntForAStringShowResult", "CharUpperA string int 12 end\n",
+       found("CharUpperA") + entries("i"), true, upper, ""},
+      {"ReadAtABadAddress", message_box, found("MessageBoxA") + entries("iisi"),
+       false,
+       message_box_call + "signal SIGSEGV \\(segmentation fault\\) at "
+                          "address 0x75bcd1[05]",
+       message_box_call + "access violation reading 0x00000000075bcd15 "
+                          "\\(exception 0xc0000005\\)"},
+      {"WriteToABadAddress", "wsprintfA int int 12 string x end\n",
+       found("wsprintfA") + entries("is"), true,
+       write_call + "signal SIGSEGV \\(segmentation fault\\) at address 0xc",
+       write_call + "access violation writing 0x000000000000000c "
+                    "\\(exception 0xc0000005\\)"},
+      {"StackOverflow", "OverflowStack int end\n",
+       found("OverflowStack") + entries(""), true,
+       "call-user32: the call of int OverflowStack\\(\\)" + segv +
+           "at address 0x[0-9a-f]+",
+       "", true},
+  };
+}
+
+class Crash : public testing::TestWithParam<crash_case> {};
+
+TEST_P(Crash, OneLineAndStatus4) {
+  const crash_case& c = GetParam();
+  const std::string& line = emulated() ? c.windows : c.native;
+  if (line.empty()) {
+    GTEST_SKIP() << (emulated() ? "crashes only the Linux stand-in"
+                                : "crashes only in Windows' user32.dll");
+  }
+  const bool overflow = c.overflow_double;
+  if (emulated() && overflow) {
+    GTEST_SKIP() << "needs the Linux test double that overflows its stack";
+  }
+  run_options options;
+  options.argv = default_argv();
+  if (c.show_result) options.argv.emplace_back("--show-result");
+  if (overflow) options.library_path = ZARNIK_CRASH_DIR;
+  const run_result r = run(c.input, options);
+  ASSERT_FALSE(r.timed_out) << "the program did not end by itself";
+  ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.err;
+  EXPECT_EQ(r.status, 4) << r.err;
+  EXPECT_EQ(r.out, with_eol(c.out));
+  const std::vector<std::string> own = own_lines(r.err);
+  ASSERT_EQ(own.size(), 1U) << r.err;
+  EXPECT_TRUE(std::regex_match(own[0], std::regex(line)))
+      << own[0] << " does not match " << line;
+  // Nothing from Wine's debugger, nor from a sanitizer.
+  for (const char* foreign : {"wine:", "Unhandled", "Backtrace", "ERROR:"}) {
+    EXPECT_EQ(r.err.find(foreign), std::string::npos) << r.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Crash, testing::ValuesIn(crash_cases()),
+                         [](const testing::TestParamInfo<crash_case>& info) {
                            return info.param.name;
                          });
 

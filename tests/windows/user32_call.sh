@@ -13,8 +13,14 @@
 #                      beside it that is no Windows library: Wine loads it
 #                      first, the load fails and the name is not found;
 #                      standard error has the loader's reason on one line
-# The message box needs an X display; without DISPLAY the case runs itself
-# under xvfb-run.
+#   crash-read         MessageBoxA with an int for its text: the read at that
+#                      address crashes the call; one line on standard error,
+#                      status 4, the dialogue's bytes up to the call
+#   crash-write        wsprintfA into address 12, with --show-result: the
+#                      same, for a write
+# The message box needs an X display, and the crash cases watch one: no
+# window of the program or of Wine's debugger may appear while nobody is at
+# the screen. Without DISPLAY these cases run themselves under xvfb-run.
 set -euo pipefail
 
 case_name=$1 program=$2 out_dir=$3
@@ -35,7 +41,9 @@ if [ "$case_name" = folder ]; then
   exit 0
 fi
 
-if [ "$case_name" = message-box ] && [ -z "${DISPLAY:-}" ]; then
+watched=0
+case $case_name in message-box | crash-*) watched=1 ;; esac
+if [ "$watched" = 1 ] && [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" \
     "$case_name" "$program" "$out_dir" "${emulator[@]}"
 fi
@@ -53,6 +61,7 @@ expected_status=0
 # The program's own line on standard error (an extended regular
 # expression), "" for none.
 expected_err=""
+arguments=()
 say() { expected+="$1"; }
 line() { expected+="$1$eol"; }
 found_name() {
@@ -109,14 +118,35 @@ case $case_name in
     expected_status=1
     expected_err='^call-user32: cannot load user32\.dll: error 193: .+$'
     ;;
+  crash-read)
+    input=$'MessageBoxA int int 0 int 123456789 string T int 0 end\n'
+    found_name MessageBoxA
+    argument 1 int
+    argument 2 int
+    argument 3 'char*'
+    argument 4 int
+    end_of_list 5
+    expected_status=4
+    expected_err='^call-user32: the call of int MessageBoxA\(int, int, char\*, int\) failed: access violation reading 0x00000000075bcd15 \(exception 0xc0000005\)$'
+    ;;
+  crash-write)
+    arguments+=(--show-result)
+    input=$'wsprintfA int int 12 string x end\n'
+    found_name wsprintfA
+    argument 1 int
+    argument 2 'char*'
+    end_of_list 3
+    expected_status=4
+    expected_err='^call-user32: the call of int wsprintfA\(int, char\*\) failed: access violation writing 0x000000000000000c \(exception 0xc0000005\)$'
+    ;;
   *) fail "unknown case $case_name" ;;
 esac
 
 printf '%s' "$input" >"$work/input.txt"
 printf '%s' "$expected" | iconv -f UTF-8 -t CP932 >"$work/expected.txt"
 
-"${emulator[@]}" "$program" <"$work/input.txt" >"$work/stdout.txt" \
-  2>"$work/stderr.txt" &
+"${emulator[@]}" "$program" "${arguments[@]}" <"$work/input.txt" \
+  >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 trap "exit 1" INT TERM
@@ -152,6 +182,13 @@ fi
 
 for _ in $(seq 300); do
   kill -0 "$pid" 2>/dev/null || break
+  # Wine names a program's windows by its file name; its debugger's are
+  # winedbg's.
+  if [ "$watched" = 1 ] && [ "$case_name" != message-box ] &&
+    xdotool search --onlyvisible --class 'call-user32|winedbg' >/dev/null \
+      2>&1; then
+    fail "$case_name: a window appeared; nobody is at the screen to close it"
+  fi
   sleep 0.1
 done
 kill -0 "$pid" 2>/dev/null && fail "$case_name: the program did not end"
@@ -185,5 +222,9 @@ else
     fail "$case_name: an empty line on standard error"
   echo "$case_name: $own_lines"
 fi
+# Neither Wine's report of an unhandled exception nor its debugger's dump.
+! grep -Eq '^wine: |Unhandled|Backtrace' "$work/stderr.txt" ||
+  fail "$case_name: Wine's crash report on standard error (files in $work)"
+
 echo "$case_name: exit status $status and $(wc -c <"$work/stdout.txt")" \
   "bytes as expected"

@@ -1,0 +1,134 @@
+#include "fault_text.hpp"
+
+#include <algorithm>
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
+
+namespace loader {
+
+void fault_text::append(const char* text) noexcept {
+  char* const line = text_.data();
+  for (; *text != '\0' && size_ < capacity(); ++text) {
+    line[size_++] = *text;
+  }
+  line[size_] = '\0';
+}
+
+void fault_text::append_hex(std::uint64_t value, int digits) noexcept {
+  constexpr const char* symbols = "0123456789abcdef";
+  std::array<char, 19> buffer{};  // "0x", 16 digits, the NUL
+  char* const text = buffer.data();
+  std::size_t at = buffer.size() - 1;
+  int written = 0;
+  do {
+    text[--at] = symbols[value % 16];
+    value /= 16;
+    ++written;
+  } while ((value != 0 || written < digits) && at > 2);
+  text[--at] = 'x';
+  text[--at] = '0';
+  append(text + at);
+}
+
+void describe_signal(fault_text& out, int signal, bool has_address,
+                     std::uintptr_t address) noexcept {
+  const char* name = nullptr;
+  const char* meaning = nullptr;
+  if (signal == SIGSEGV) {
+    name = "SIGSEGV";
+    meaning = "segmentation fault";
+  } else if (signal == SIGILL) {
+    name = "SIGILL";
+    meaning = "illegal instruction";
+  } else if (signal == SIGFPE) {
+    name = "SIGFPE";
+    meaning = "arithmetic error";
+#if defined(SIGBUS)
+  } else if (signal == SIGBUS) {
+    name = "SIGBUS";
+    meaning = "bus error";
+#endif
+  }
+  out.append("signal ");
+  if (name == nullptr) {
+    // A small decimal number, written without the library.
+    std::array<char, 12> buffer{};
+    char* const digits = buffer.data();
+    std::size_t at = buffer.size() - 1;
+    auto rest = static_cast<unsigned>(signal < 0 ? -signal : signal);
+    do {
+      digits[--at] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    } while (rest != 0 && at > 1);
+    if (signal < 0) digits[--at] = '-';
+    out.append(digits + at);
+  } else {
+    out.append(name);
+    out.append(" (");
+    out.append(meaning);
+    out.append(")");
+  }
+  if (has_address) {
+    out.append(" at address ");
+    out.append_hex(address);
+  }
+}
+
+namespace {
+
+struct exception_name {
+  std::uint32_t code;
+  // Read through the iterator that find_if gives, which cppcheck misses.
+  // cppcheck-suppress unusedStructMember
+  const char* name;
+};
+
+// The codes a called function's own fault raises, by their winnt.h names.
+constexpr std::array<exception_name, 12> exception_names = {{
+    {0xC0000005U, "access violation"},
+    {0xC0000006U, "in-page error"},
+    {0xC000001DU, "illegal instruction"},
+    {0xC0000096U, "privileged instruction"},
+    {0xC00000FDU, "stack overflow"},
+    {0xC0000094U, "integer division by zero"},
+    {0xC0000095U, "integer overflow"},
+    {0xC000008CU, "array bounds exceeded"},
+    {0x80000002U, "datatype misalignment"},
+    {0x80000003U, "breakpoint"},
+    {0xC000008EU, "floating-point division by zero"},
+    {0xC0000409U, "stack buffer overrun"},
+}};
+
+}  // namespace
+
+void describe_exception(fault_text& out, std::uint32_t code,
+                        std::size_t parameter_count,
+                        const std::uint64_t* parameters) noexcept {
+  const auto* const known = std::find_if(
+      exception_names.begin(), exception_names.end(),
+      [code](const exception_name& entry) { return entry.code == code; });
+  if (known == exception_names.end()) {
+    out.append("exception ");
+    out.append_hex(code, 8);
+    return;
+  }
+  out.append(known->name);
+  // An access violation and an in-page error say how and where: 0 read,
+  // 1 write, 8 execute (data execution prevention).
+  const bool has_access = (code == 0xC0000005U || code == 0xC0000006U) &&
+                          parameter_count >= 2 && parameters != nullptr;
+  if (has_access) {
+    const std::uint64_t access = parameters[0];
+    out.append(access == 0   ? " reading "
+               : access == 1 ? " writing "
+               : access == 8 ? " executing "
+                             : " at ");
+    out.append_hex(parameters[1], static_cast<int>(sizeof(void*) * 2));
+  }
+  out.append(" (exception ");
+  out.append_hex(code, 8);
+  out.append(")");
+}
+
+}  // namespace loader
