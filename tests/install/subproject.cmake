@@ -3,6 +3,8 @@
 # tests/subproject adds zarnik's tree with add_subdirectory, programs
 # included; installing the parent must install its own program alone.
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
+# A fresh build folder: a cache left by an earlier run would keep its options.
+file(REMOVE_RECURSE "${BUILD}")
 zarnik_run("${CMAKE_COMMAND}" -S "${SOURCE}/tests/subproject" -B "${BUILD}"
            "-DZARNIK_SOURCE_DIR=${SOURCE}" ${zarnik_options})
 zarnik_run("${CMAKE_COMMAND}" --build "${BUILD}")
