@@ -123,14 +123,14 @@ leg_makefiles() {
   cmake -S . -B build/makefiles -G "Unix Makefiles" \
     -DCMAKE_BUILD_TYPE=Release -DZARNIK_WARNINGS_AS_ERRORS=ON \
     -DZARNIK_TEST_INSTALL=OFF --log-level=WARNING
-  cmake --build build/makefiles --target "${makefiles_targets[@]}"
+  cmake --build build/makefiles --parallel "$(nproc)" --target "${makefiles_targets[@]}"
   (cd build/makefiles &&
     ctest -R "$makefiles_tests" --output-on-failure --no-tests=error)
   cmake -S . -B build/makefiles-mingw -G "Unix Makefiles" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DZARNIK_WARNINGS_AS_ERRORS=ON \
     --log-level=WARNING
-  cmake --build build/makefiles-mingw --target compiled_mode_shared
+  cmake --build build/makefiles-mingw --parallel "$(nproc)" --target compiled_mode_shared
   (cd build/makefiles-mingw &&
     ctest -R '^compiled_mode\.dll_exports' --output-on-failure --no-tests=error)
   echo "-- makefiles leg: $((SECONDS - started)) s"
