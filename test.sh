@@ -22,6 +22,7 @@ preset=dev
 [ "$ci" = true ] && preset=ci
 # Test presets name no job count: CTest runs as many tests side by side as
 # there are processors, unless the caller says otherwise.
+ctest_jobs_given=${CTEST_PARALLEL_LEVEL:-}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
 # The Linux cross legs, one per line of cmake/cross-linux.txt: full legs
@@ -227,8 +228,14 @@ cross_leg() {  # cross_leg <triple>
 # build.
 leg_cross_library() {
   local jobs=${ZARNIK_CROSS_LIBRARY_JOBS:-3} logs=build/cross-library
-  local started=$SECONDS triple failed=""
+  local started=$SECONDS triple failed="" share
   echo "== cross-library: ${#library_legs[@]} library legs, $jobs at a time"
+  # The processors shared out between the legs side by side (at least one
+  # each), unless the caller sets the build's and CTest's job counts: more
+  # compilers than processors would only take memory.
+  share=$((($(nproc) + jobs - 1) / jobs))
+  export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$share}
+  export CTEST_PARALLEL_LEVEL=${ctest_jobs_given:-$share}
   rm -rf "$logs"
   mkdir -p "$logs"
   for triple in "${library_legs[@]}"; do
