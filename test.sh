@@ -230,11 +230,14 @@ leg_cross_library() {
   local jobs=${ZARNIK_CROSS_LIBRARY_JOBS:-3} logs=build/cross-library
   local started=$SECONDS triple failed="" share
   echo "== cross-library: ${#library_legs[@]} library legs, $jobs at a time"
-  # The processors shared out between the legs side by side (at least one
-  # each), unless the caller sets the build's and CTest's job counts: more
-  # compilers than processors would only take memory.
+  # The processors shared out between the legs side by side, unless the
+  # caller sets the build's and CTest's job counts: each leg's build one job
+  # more than its share (as Ninja runs two more than the processors), its
+  # tests its share. Three legs' default builds side by side would run
+  # three times the processors' count of compilers, each of the signature
+  # tests' taking most of a gigabyte.
   share=$((($(nproc) + jobs - 1) / jobs))
-  export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$share}
+  export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$((share + 1))}
   export CTEST_PARALLEL_LEVEL=${ctest_jobs_given:-$share}
   rm -rf "$logs"
   mkdir -p "$logs"
