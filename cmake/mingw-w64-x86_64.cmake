@@ -4,14 +4,16 @@ set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(ZARNIK_MINGW_TRIPLE x86_64-w64-mingw32)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
 
-# Windows programs run under Wine, quietly, in a prefix of the build's own.
-# Mono, Gecko and the menu builder stay off: they would ask to download or
-# write outside the build folder.
+# Windows programs run under Wine in a prefix of the build's own
+# (<build>/wine, made at configure time by tests/windows/), with the
+# environment of cmake/wine.env.
 find_program(ZARNIK_WINE NAMES wine64 PATHS /usr/lib/wine)
 if(ZARNIK_WINE)
   set(ZARNIK_WINEPREFIX "${CMAKE_BINARY_DIR}/wine")
-  set(ZARNIK_WINEDLLOVERRIDES "mscoree,mshtml,winemenubuilder.exe=d")
-  set(CMAKE_CROSSCOMPILING_EMULATOR
-      env "WINEPREFIX=${ZARNIK_WINEPREFIX}" WINEDEBUG=-all
-      "WINEDLLOVERRIDES=${ZARNIK_WINEDLLOVERRIDES}" "${ZARNIK_WINE}")
+  file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/wine.env" zarnik_wine_environment
+       REGEX "^[A-Z_]+=")
+  set(ZARNIK_WINE_ENVIRONMENT "WINEPREFIX=${ZARNIK_WINEPREFIX}"
+                              ${zarnik_wine_environment})
+  set(CMAKE_CROSSCOMPILING_EMULATOR env ${ZARNIK_WINE_ENVIRONMENT}
+                                    "${ZARNIK_WINE}")
 endif()

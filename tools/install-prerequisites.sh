@@ -30,11 +30,13 @@ windows=(g++-mingw-w64-x86-64 wine64 xvfb xauth xdotool x11-apps imagemagick
   fonts-wine libxrender1 libxrandr2 locales fonts-ipafont-gothic tmux python3)
 # lld: the tag folding test links with it too when it is installed.
 cross=(qemu-user lld)
-full_legs=(i686-linux-gnu aarch64-linux-gnu s390x-linux-gnu
-  arm-linux-gnueabihf m68k-linux-gnu mips64el-linux-gnuabi64)
-library_legs=(arm-linux-gnueabi riscv64-linux-gnu powerpc64le-linux-gnu
-  powerpc64-linux-gnu powerpc-linux-gnu mipsel-linux-gnu mips-linux-gnu
-  mips64-linux-gnuabi64 sparc64-linux-gnu hppa-linux-gnu alpha-linux-gnu)
+# The cross legs, one per line of cmake/cross-linux.txt: triple, qemu, leg.
+cross_legs=() library_legs=()
+while read -r triple _ leg _; do
+  cross_legs+=("$triple")
+  if [ "$leg" = library ]; then library_legs+=("$triple"); fi
+done < <(grep -v -e '^#' -e '^[[:space:]]*$' \
+  "$(dirname "$0")/../cmake/cross-linux.txt")
 
 add_set native cmake ninja-build make g++ googletest libgtest-dev pkg-config \
   luit
@@ -46,7 +48,7 @@ add_set windows-clang clang lld "${windows[@]}"
 add_set windows-x86 g++-mingw-w64-i686
 add_set packages dpkg-dev lintian file groff man-db pkg-config python3
 add_set windows-package "${windows[@]}" unzip python3
-for triple in "${full_legs[@]}" "${library_legs[@]}"; do
+for triple in "${cross_legs[@]}"; do
   add_set "$triple" "${cross[@]}" "g++-$triple"
 done
 add_set cross-library "${cross[@]}" "${library_legs[@]/#/g++-}"

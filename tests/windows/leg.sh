@@ -22,8 +22,9 @@ case $preset in
   clang-mingw) leg=windows-clang ;;
   *) leg=$preset ;;
 esac
-export WINEPREFIX=$build/wine WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+# The prefix of the preset's build (cmake/mingw-w64-x86_64.cmake); the
+# session boots it, so the configure finds it made.
+export WINEPREFIX=$build/wine
 # shellcheck source=wine_session.sh
 . tests/windows/wine_session.sh
 

@@ -5,10 +5,15 @@
 # wine_session_start <folder>
 #   Starts Xvfb and exports DISPLAY, then starts a persistent wineserver for
 #   $WINEPREFIX and boots the prefix (making it the first time). Logs go
-#   to <folder>. The caller exports WINEPREFIX (and WINEDEBUG,
-#   WINEDLLOVERRIDES as it likes) first.
+#   to <folder>. The caller exports WINEPREFIX first; the rest of the Wine
+#   environment is cmake/wine.env's, exported here.
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
+wine_session_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+set -a
+# shellcheck source=../../cmake/wine.env
+. "$wine_session_dir/../../cmake/wine.env"
+set +a
 
 wine_session_xvfb_pid="" wine_session_server_started=0
 
@@ -45,14 +50,12 @@ wine_session_start() {
   [ -s "$display_file" ] || { echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=:$(cat "$display_file")
 
-  # One server for the whole run. Booting the prefix (making it, the first
-  # time) starts Wine's background services; they keep the output of the
-  # program that started them open, so that is this boot, writing to a
-  # file, and not a test whose output CTest reads to its end.
+  # One server for the whole run. Booting the prefix starts Wine's
+  # background services; they keep the output of the program that started
+  # them open, so that is this boot, writing to a file, and not a test whose
+  # output CTest reads to its end.
   mkdir -p "$WINEPREFIX"
   "$wineserver" --persistent
   wine_session_server_started=1
-  "$wine" wineboot --init </dev/null >"$folder/wineboot.log" 2>&1 ||
-    { cat "$folder/wineboot.log" >&2; exit 1; }
-  touch "$WINEPREFIX/.zarnik-prefix-made"
+  ZARNIK_WINE=$wine "$wine_session_dir/wine_boot.sh" "$folder/wineboot.log"
 }

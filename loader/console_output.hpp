@@ -1,5 +1,5 @@
-#ifndef ZARNIK_DIALOGUE_CONSOLE_OUTPUT_HPP
-#define ZARNIK_DIALOGUE_CONSOLE_OUTPUT_HPP
+#ifndef ZARNIK_LOADER_CONSOLE_OUTPUT_HPP
+#define ZARNIK_LOADER_CONSOLE_OUTPUT_HPP
 
 #include <cstddef>
 #include <streambuf>
@@ -60,4 +60,4 @@ inline std::streambuf& standard_output_buffer(console_output& console,
   return runtime;
 }
 
-#endif  // ZARNIK_DIALOGUE_CONSOLE_OUTPUT_HPP
+#endif  // ZARNIK_LOADER_CONSOLE_OUTPUT_HPP
