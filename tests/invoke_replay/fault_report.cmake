@@ -3,19 +3,12 @@
 # file, its size and its bytes in hexadecimal, in order, and a run that
 # does not end as a success.
 #
-#   cmake -DWORK=<folder> -P fault_report.cmake <emulator...> <program>
-set(command "")
-set(past_script FALSE)
-foreach(i RANGE 1 ${CMAKE_ARGC})
-  if(i EQUAL CMAKE_ARGC)
-    break()
-  endif()
-  if(past_script)
-    list(APPEND command "${CMAKE_ARGV${i}}")
-  elseif("${CMAKE_ARGV${i}}" MATCHES "fault_report\\.cmake$")
-    set(past_script TRUE)
-  endif()
-endforeach()
+#   cmake -DWORK=<folder> "-DCOMMAND=<emulator...>|<program>" -P fault_report.cmake
+#
+# The command's words are joined by "|" in one definition: cmake would take
+# a word such as an emulator's -L for an option of its own wherever it
+# stood on its command line.
+string(REPLACE "|" ";" command "${COMMAND}")
 
 file(MAKE_DIRECTORY "${WORK}")
 string(ASCII 2 31 126 bytes)
