@@ -115,7 +115,9 @@ if(NOT WIN32)
       install(FILES "${PROJECT_SOURCE_DIR}/docs/dialogue.md"
               DESTINATION "${doc_dir}" RENAME README.md COMPONENT ${kind}_docs
               EXCLUDE_FROM_ALL)
+      # The pictures the dialogue's document shows.
       install(FILES "${PROJECT_SOURCE_DIR}/docs/message_box.png"
+                    "${PROJECT_SOURCE_DIR}/docs/console_window.png"
               DESTINATION "${doc_dir}" COMPONENT ${kind}_docs EXCLUDE_FROM_ALL)
     else()
       zarnik_install_documents("${doc_dir}" ${kind}_docs)

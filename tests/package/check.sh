@@ -435,8 +435,10 @@ check_linux() {
         # developers' front page.
         cmp -s "$doc/README.md" "$source_dir/docs/dialogue.md" ||
           fail "$name: its README.md is not docs/dialogue.md"
-        cmp -s "$doc/message_box.png" "$source_dir/docs/message_box.png" ||
-          fail "$name: the dialogue's picture is missing"
+        for picture in message_box.png console_window.png; do
+          cmp -s "$doc/$picture" "$source_dir/docs/$picture" ||
+            fail "$name: the dialogue's picture $picture is missing"
+        done
         check_documents "$doc" "$name"
         dpkg-deb -f "$deb" Depends | grep -q 'libc6' ||
           fail "$name: no dependencies computed from its binaries"
