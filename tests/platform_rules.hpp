@@ -89,6 +89,15 @@ std::uintptr_t code_address(F* function) {
   return address;
 }
 
+// A fault's address is only its page's. On s390x the hardware gives the
+// failing address of a translation exception to its page (the low 12 bits
+// are not kept), and the kernel passes that on as the signal's si_addr.
+#if defined(__s390x__) || defined(__s390__)
+inline constexpr bool fault_address_is_its_page = true;
+#else
+inline constexpr bool fault_address_is_its_page = false;
+#endif
+
 }  // namespace platform_rules
 
 #endif  // ZARNIK_TESTS_PLATFORM_RULES_HPP

@@ -14,6 +14,7 @@
 
 #include <zarnik/invoke.hpp>
 
+#include "../platform_rules.hpp"
 #include "call_guard.hpp"
 #include "cp932.hpp"
 #include "fault_text.hpp"
@@ -248,8 +249,9 @@ TEST_F(CallGuardDeathTest, ACrashWhileArmedIsOneLineAndStatus4) {
         read_at(12);
       },
       testing::ExitedWithCode(loader::call_guard::crash_status),
-      "^call-user32: the call of x failed: signal SIGSEGV \\(segmentation "
-      "fault\\) at address 0xc\n$");
+      std::string("^call-user32: the call of x failed: signal SIGSEGV "
+                  "\\(segmentation fault\\) at address ") +
+          (platform_rules::fault_address_is_its_page ? "0x0" : "0xc") + "\n$");
 }
 
 TEST_F(CallGuardDeathTest, AStackOverflowWhileArmedIsReported) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform_rules.hpp"
 #include "child_process.hpp"
 #include "cp932.hpp"
 #include "dialogue_texts.hpp"
@@ -855,9 +856,11 @@ std::vector<crash_case> crash_cases() {
   // A read faults at the address of the block that the C library's
   // strlen reads, which may be the byte's rounded down to 8 or 16 (as on
   // aarch64); a write of one byte at the byte's own.
+  // Where the platform gives only the page, the address is that page's.
+  const bool page = platform_rules::fault_address_is_its_page;
   const std::string upper =
       "call-user32: the call of char\\* CharUpperA\\(int\\)" + segv +
-      "at address 0x[08c]";
+      (page ? "at address 0x0" : "at address 0x[08c]");
   const std::string message_box =
       "MessageBoxA int int 0 int 123456789 string T int 0 end\n";
   const std::string message_box_call =
@@ -873,13 +876,14 @@ std::vector<crash_case> crash_cases() {
        found("CharUpperA") + entries("i"), true, upper, ""},
       {"ReadAtABadAddress", message_box, found("MessageBoxA") + entries("iisi"),
        false,
-       message_box_call + "signal SIGSEGV \\(segmentation fault\\) at "
-                          "address 0x75bcd1[05]",
+       message_box_call + "signal SIGSEGV \\(segmentation fault\\) at " +
+           (page ? "address 0x75bc000" : "address 0x75bcd1[05]"),
        message_box_call + "access violation reading 0x00000000075bcd15 "
                           "\\(exception 0xc0000005\\)"},
       {"WriteToABadAddress", "wsprintfA int int 12 string x end\n",
        found("wsprintfA") + entries("is"), true,
-       write_call + "signal SIGSEGV \\(segmentation fault\\) at address 0xc",
+       write_call + "signal SIGSEGV \\(segmentation fault\\) at address " +
+           (page ? "0x0" : "0xc"),
        write_call + "access violation writing 0x000000000000000c "
                     "\\(exception 0xc0000005\\)"},
       {"StackOverflow", "OverflowStack int end\n",
