@@ -231,7 +231,15 @@ if [ "$case_name" = caption ]; then
 fi
 
 wait_for "the program did not end" pane_dead
-status=$(tmux_ display -p -t dialogue '#{pane_dead_status}')
+# tmux marks the pane dead when its terminal closes, and learns how the
+# program ended only when it reaps it, which a busy machine may delay.
+ended() {
+  status=$(tmux_ display -p -t dialogue '#{pane_dead_status}')
+  signal=$(tmux_ display -p -t dialogue '#{pane_dead_signal}')
+  [ -n "$status$signal" ]
+}
+wait_for "no exit status" ended
+[ -z "$signal" ] || fail "the program ended by signal $signal"
 screen >screen.txt
 if [ "$case_name" != caption ]; then
   # The caption's case looks at the input only.
