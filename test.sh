@@ -7,9 +7,10 @@
 # "legs: N passed, N failed, N skipped"; its exit status is 1 when a leg
 # failed.
 #
-# The cross legs are the lines of cmake/cross-linux.txt: each full leg runs
-# alone, the cross-library leg runs the library legs side by side, and each
-# of those also runs alone by its name.
+# The cross legs are the lines of cmake/cross-linux.txt: the full legs
+# and the cross-library leg's library legs run side by side, a few at a
+# time, each with its output in build/cross-legs/<triple>.log; each also
+# runs alone by its name.
 #
 # A leg whose tools are missing is skipped with one line naming the Debian
 # packages to install and the command that installs them
@@ -25,8 +26,8 @@ preset=dev
 ctest_jobs_given=${CTEST_PARALLEL_LEVEL:-}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
-# The Linux cross legs, one per line of cmake/cross-linux.txt: full legs
-# run one after another, library legs side by side in cross-library.
+# The Linux cross legs, one per line of cmake/cross-linux.txt: a full leg
+# is a leg of its own, the library legs together make cross-library.
 full_legs=() library_legs=()
 declare -A qemu_of
 while read -r triple qemu leg _; do
@@ -221,15 +222,18 @@ cross_leg() {  # cross_leg <triple>
   echo "-- $triple leg: $((SECONDS - started)) s"
 }
 
-# The library legs, a few at a time (ZARNIK_CROSS_LIBRARY_JOBS, 3 by
-# default), each with its output in build/cross-library/<triple>.log: a
-# failed leg's log is printed whole, a passed one's time or SKIP line. Side
-# by side, one leg's configure and its runs under qemu overlap another's
-# build.
-leg_cross_library() {
-  local jobs=${ZARNIK_CROSS_LIBRARY_JOBS:-3} logs=build/cross-library
-  local started=$SECONDS triple failed="" share
-  echo "== cross-library: ${#library_legs[@]} library legs, $jobs at a time"
+# The cross legs of a run go side by side, ZARNIK_CROSS_JOBS at a time (3
+# by default), the full legs first: one leg's configure, its single long
+# compile and its runs under qemu overlap another's build, where alone a
+# leg leaves processors idle. Each leg runs in a subshell of its own, so
+# that its first failing command ends it as it would alone; in
+# build/cross-legs it leaves its output (<triple>.log), the legs it skipped
+# (<triple>.skipped), its start and end (<triple>.time) and, last, its exit
+# status (<triple>.status). Each leg's row of the run then waits for those.
+pool=build/cross-legs
+pool_pid=""
+run_pool() {
+  local jobs=${ZARNIK_CROSS_JOBS:-3} share triple
   # The processors shared out between the legs side by side, unless the
   # caller sets the build's and CTest's job counts: each leg's build one job
   # more than its share (as Ninja runs two more than the processors), its
@@ -239,30 +243,81 @@ leg_cross_library() {
   share=$((($(nproc) + jobs - 1) / jobs))
   export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$((share + 1))}
   export CTEST_PARALLEL_LEVEL=${ctest_jobs_given:-$share}
-  rm -rf "$logs"
-  mkdir -p "$logs"
-  for triple in "${library_legs[@]}"; do
+  for triple in "$@"; do
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
       wait -n || true
     done
-    # A subshell of its own, so that the first failing command ends the leg
-    # as it would alone; its exit status goes to <triple>.status.
     (
-      trap 'echo $? >"$logs/$triple.status"' EXIT
+      # The leg's own list, which its row adds to the run's.
+      # shellcheck disable=SC2030
+      skipped_file=$pool/$triple.skipped
+      : >"$skipped_file"
+      begun=$(date +%s)
+      trap 'status=$?; echo "$begun $(date +%s)" >"$pool/$triple.time"
+        echo "$status" >"$pool/$triple.status"' EXIT
       cross_leg "$triple"
-    ) >"$logs/$triple.log" 2>&1 &
+    ) >"$pool/$triple.log" 2>&1 &
   done
   wait
+  touch "$pool/ended"
+}
+
+# start_pool <triple>...: the pool, in the background, once.
+start_pool() {
+  [ -z "$pool_pid" ] || return 0
+  rm -rf "$pool"
+  mkdir -p "$pool"
+  echo "== cross legs: $# side by side, ${ZARNIK_CROSS_JOBS:-3} at a time," \
+    "each with its output in $pool/<triple>.log"
+  run_pool "$@" &
+  pool_pid=$!
+}
+
+# await_leg <triple>: true once the pool's leg has ended; fails when the
+# pool ended without its status, as when the leg was killed.
+await_leg() {
+  while [ ! -s "$pool/$1.status" ]; do
+    if [ -e "$pool/ended" ] && [ ! -s "$pool/$1.status" ]; then
+      echo "FAIL: leg $1 ended with no exit status" >&2
+      return 1
+    fi
+    sleep 1
+  done
+}
+
+# pooled_leg <triple>: a full leg of the pool, shown whole once it has
+# ended, and ending as it ended.
+pooled_leg() {
+  await_leg "$1"
+  cat "$pool/$1.log"
+  # shellcheck disable=SC2031
+  cat "$pool/$1.skipped" >>"$skipped_file"
+  return "$(cat "$pool/$1.status")"
+}
+
+# The library legs: a failed leg's log is printed whole, a passed one's
+# time or SKIP line. Their time is from the first one's start to the last
+# one's end.
+leg_cross_library() {
+  local triple failed="" first="" last="" begun ended
+  echo "== cross-library: ${#library_legs[@]} library legs, side by side"
   for triple in "${library_legs[@]}"; do
-    if [ "$(cat "$logs/$triple.status" 2>/dev/null)" = 0 ]; then
-      grep -E "^(SKIP: |-- $triple leg: )" "$logs/$triple.log" || true
+    await_leg "$triple"
+    # shellcheck disable=SC2031
+    cat "$pool/$triple.skipped" >>"$skipped_file"
+    read -r begun ended <"$pool/$triple.time"
+    [ -n "$first" ] && [ "$first" -le "$begun" ] || first=$begun
+    [ -n "$last" ] && [ "$last" -ge "$ended" ] || last=$ended
+    if [ "$(cat "$pool/$triple.status")" = 0 ]; then
+      grep -E "^(SKIP: |-- $triple leg: )" "$pool/$triple.log" || true
     else
-      echo "FAIL: library leg $triple; its output ($logs/$triple.log):" >&2
-      cat "$logs/$triple.log" >&2
+      echo "FAIL: library leg $triple; its output ($pool/$triple.log):" >&2
+      cat "$pool/$triple.log" >&2
       failed+=" $triple"
     fi
   done
-  echo "-- cross-library leg: $((SECONDS - started)) s"
+  echo "$first $last" >"$pool/cross-library.time"
+  echo "-- cross-library leg: $((last - first)) s"
   if [ -n "$failed" ]; then
     echo "FAIL: library legs:$failed" >&2
     exit 1
@@ -320,12 +375,13 @@ under CI=true it fails instead.
   --list   the legs' names, in the order they run
   --help   this text
 
-The cross-library leg runs these library legs side by side; each also
-runs alone by its name:
+The full cross legs and the library legs run side by side, a few at a
+time. The cross-library leg is these library legs; each also runs alone
+by its name:
 $(echo "${library_legs[*]}" | fold -s -w 70 | sed 's/ *$//; s/^/  /')
 
 Environment: CI=true (the ci preset; missing tools fail the leg),
-ZARNIK_CROSS_LIBRARY_JOBS (library legs side by side, 3 by default),
+ZARNIK_CROSS_JOBS (cross legs side by side, 3 by default),
 CTEST_PARALLEL_LEVEL (tests side by side in a leg, one per processor by
 default). The cross legs: cmake/cross-linux.txt.
 The legs: docs/testing.md.
@@ -348,10 +404,27 @@ case ${1:-} in
 esac
 run=("$@")
 [ ${#run[@]} -eq 0 ] && run=("${all_legs[@]}")
+# The cross legs that this run puts side by side: the full legs it names
+# and, with cross-library, the library legs. A full leg alone runs as any
+# other leg, its output shown as it comes.
+pooled=()
+for leg in "${run[@]}"; do
+  [[ " ${full_legs[*]} " != *" $leg "* ]] || pooled+=("$leg")
+done
+[[ " ${run[*]} " != *" cross-library "* ]] || pooled+=("${library_legs[@]}")
+[ ${#pooled[@]} -gt 1 ] || pooled=()
+# in_pool <leg>: a full leg of the pool, or cross-library.
+in_pool() {
+  [[ ${#pooled[@]} -gt 0 && ( $1 == cross-library ||
+    " ${full_legs[*]} " == *" $1 "* ) ]]
+}
+
 # run_leg <leg>: the leg's function, or for a triple of
-# cmake/cross-linux.txt its cross leg.
+# cmake/cross-linux.txt its cross leg, alone or from the pool.
 run_leg() {
-  if [ -n "${qemu_of[$1]:-}" ]; then
+  if [[ " ${full_legs[*]} " == *" $1 "* ]] && in_pool "$1"; then
+    pooled_leg "$1"
+  elif [ -n "${qemu_of[$1]:-}" ]; then
     cross_leg "$1"
   else
     "leg_${1//-/_}"
@@ -373,6 +446,8 @@ passed=0 failed=0 skipped=0
 for leg in "${run[@]}"; do
   : >"$skipped_file"
   started=$SECONDS
+  # The pool starts at its first leg, from this shell, which keeps it.
+  ! in_pool "$leg" || start_pool "${pooled[@]}"
   set +e
   (
     set -e
@@ -380,7 +455,13 @@ for leg in "${run[@]}"; do
   )
   status=$?
   set -e
-  times+=("$((SECONDS - started)) s")
+  seconds=$((SECONDS - started))
+  # A leg of the pool took its own time, from its start to its end.
+  if in_pool "$leg" && [ -s "$pool/$leg.time" ]; then
+    read -r begun ended <"$pool/$leg.time"
+    seconds=$((ended - begun))
+  fi
+  times+=("$seconds s")
   skips=$(wc -l <"$skipped_file")
   if [ "$status" != 0 ]; then
     statuses+=(failed) notes+=("exit status $status")
