@@ -531,9 +531,9 @@ check_windows() {
     "$(echo $dlls) only; no symbols or debug information"
 
   # One display and one wineserver for every run below, on a prefix of
-  # their own: a fresh Windows.
-  export WINEPREFIX=$scratch/wine WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+  # their own: a fresh Windows. The session exports the rest of the Wine
+  # environment (cmake/wine.env).
+  export WINEPREFIX=$scratch/wine
   # shellcheck source=../windows/wine_session.sh
   . "$source_dir/tests/windows/wine_session.sh"
   wine_session_start "$scratch/wine-session"
