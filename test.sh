@@ -9,8 +9,8 @@
 #
 # The cross legs are the lines of cmake/cross-linux.txt: the full legs
 # and the cross-library leg's library legs run side by side, a few at a
-# time, each with its output in build/cross-legs/<triple>.log; each also
-# runs alone by its name.
+# time, each with its output in build/cross-legs/<triple>.log, and so do
+# the Windows legs (build/windows-legs); each also runs alone by its name.
 #
 # A leg whose tools are missing is skipped with one line naming the Debian
 # packages to install and the command that installs them
@@ -222,18 +222,23 @@ cross_leg() {  # cross_leg <triple>
   echo "-- $triple leg: $((SECONDS - started)) s"
 }
 
-# The cross legs of a run go side by side, ZARNIK_CROSS_JOBS at a time (3
-# by default), the full legs first: one leg's configure, its single long
-# compile and its runs under qemu overlap another's build, where alone a
-# leg leaves processors idle. Each leg runs in a subshell of its own, so
-# that its first failing command ends it as it would alone; in
-# build/cross-legs it leaves its output (<triple>.log), the legs it skipped
-# (<triple>.skipped), its start and end (<triple>.time) and, last, its exit
-# status (<triple>.status). Each leg's row of the run then waits for those.
-pool=build/cross-legs
-pool_pid=""
-run_pool() {
-  local jobs=${ZARNIK_CROSS_JOBS:-3} share triple
+# Legs that run side by side, a few at a time (ZARNIK_LEG_JOBS, 3 by
+# default), in the background from the first of them on: the cross legs a
+# run names (the full legs first, then cross-library's library legs), and
+# the Windows legs, whose tests under Wine mostly wait on a display. One
+# leg's configure, its single long compile and its waits then overlap
+# another's build, where alone a leg leaves processors idle. Each leg runs
+# in a subshell of its own, so that its first failing command ends it as
+# it would alone; in build/<group>-legs it leaves its output (<leg>.log),
+# the legs it skipped (<leg>.skipped), its start and end (<leg>.time) and,
+# last, its exit status (<leg>.status). Each leg's row waits for those.
+declare -A group_legs group_of group_started
+group_dir() { echo "build/$1-legs"; }
+
+run_group() {  # run_group <group> <leg>...
+  local dir jobs=${ZARNIK_LEG_JOBS:-3} share leg
+  dir=$(group_dir "$1")
+  shift
   # The processors shared out between the legs side by side, unless the
   # caller sets the build's and CTest's job counts: each leg's build one job
   # more than its share (as Ninja runs two more than the processors), its
@@ -243,80 +248,91 @@ run_pool() {
   share=$((($(nproc) + jobs - 1) / jobs))
   export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$((share + 1))}
   export CTEST_PARALLEL_LEVEL=${ctest_jobs_given:-$share}
-  for triple in "$@"; do
+  for leg in "$@"; do
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
       wait -n || true
     done
     (
       # The leg's own list, which its row adds to the run's.
       # shellcheck disable=SC2030
-      skipped_file=$pool/$triple.skipped
+      skipped_file=$dir/$leg.skipped
       : >"$skipped_file"
       begun=$(date +%s)
-      trap 'status=$?; echo "$begun $(date +%s)" >"$pool/$triple.time"
-        echo "$status" >"$pool/$triple.status"' EXIT
-      cross_leg "$triple"
-    ) >"$pool/$triple.log" 2>&1 &
+      trap 'status=$?; echo "$begun $(date +%s)" >"$dir/$leg.time"
+        echo "$status" >"$dir/$leg.status"' EXIT
+      run_alone "$leg"
+    ) >"$dir/$leg.log" 2>&1 &
   done
   wait
-  touch "$pool/ended"
+  touch "$dir/ended"
 }
 
-# start_pool <triple>...: the pool, in the background, once.
-start_pool() {
-  [ -z "$pool_pid" ] || return 0
-  rm -rf "$pool"
-  mkdir -p "$pool"
-  echo "== cross legs: $# side by side, ${ZARNIK_CROSS_JOBS:-3} at a time," \
-    "each with its output in $pool/<triple>.log"
-  run_pool "$@" &
-  pool_pid=$!
+# start_group <group>: the group's legs, in the background, once a run.
+start_group() {
+  local dir legs
+  [ -z "${group_started[$1]:-}" ] || return 0
+  group_started[$1]=1
+  dir=$(group_dir "$1")
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  read -ra legs <<<"${group_legs[$1]}"
+  echo "== $1 legs: ${#legs[@]} side by side, ${ZARNIK_LEG_JOBS:-3} at a" \
+    "time, each with its output in $dir/<leg>.log"
+  # The native harness that Windows legs run is built before they start,
+  # not by two of them at once.
+  [ "$1" != windows ] || native_e2e >"$dir/native_e2e.log" 2>&1 || true
+  run_group "$1" "${legs[@]}" &
 }
 
-# await_leg <triple>: true once the pool's leg has ended; fails when the
-# pool ended without its status, as when the leg was killed.
+# await_leg <group> <leg>: true once the group's leg has ended; fails when
+# the group ended without its status, as when the leg was killed.
 await_leg() {
-  while [ ! -s "$pool/$1.status" ]; do
-    if [ -e "$pool/ended" ] && [ ! -s "$pool/$1.status" ]; then
-      echo "FAIL: leg $1 ended with no exit status" >&2
+  local dir
+  dir=$(group_dir "$1")
+  while [ ! -s "$dir/$2.status" ]; do
+    if [ -e "$dir/ended" ] && [ ! -s "$dir/$2.status" ]; then
+      echo "FAIL: leg $2 ended with no exit status" >&2
       return 1
     fi
     sleep 1
   done
 }
 
-# pooled_leg <triple>: a full leg of the pool, shown whole once it has
+# grouped_leg <group> <leg>: a leg of a group, shown whole once it has
 # ended, and ending as it ended.
-pooled_leg() {
-  await_leg "$1"
-  cat "$pool/$1.log"
+grouped_leg() {
+  local dir
+  dir=$(group_dir "$1")
+  await_leg "$1" "$2"
+  cat "$dir/$2.log"
   # shellcheck disable=SC2031
-  cat "$pool/$1.skipped" >>"$skipped_file"
-  return "$(cat "$pool/$1.status")"
+  cat "$dir/$2.skipped" >>"$skipped_file"
+  return "$(cat "$dir/$2.status")"
 }
 
-# The library legs: a failed leg's log is printed whole, a passed one's
-# time or SKIP line. Their time is from the first one's start to the last
-# one's end.
+# The library legs, from the cross group: a failed leg's log is printed
+# whole, a passed one's time or SKIP line. Their time is from the first
+# one's start to the last one's end.
 leg_cross_library() {
-  local triple failed="" first="" last="" begun ended
+  local triple failed="" first="" last="" begun ended dir
+  dir=$(group_dir cross)
   echo "== cross-library: ${#library_legs[@]} library legs, side by side"
   for triple in "${library_legs[@]}"; do
-    await_leg "$triple"
+    await_leg cross "$triple"
     # shellcheck disable=SC2031
-    cat "$pool/$triple.skipped" >>"$skipped_file"
-    read -r begun ended <"$pool/$triple.time"
+    cat "$dir/$triple.skipped" >>"$skipped_file"
+    read -r begun ended <"$dir/$triple.time"
     [ -n "$first" ] && [ "$first" -le "$begun" ] || first=$begun
     [ -n "$last" ] && [ "$last" -ge "$ended" ] || last=$ended
-    if [ "$(cat "$pool/$triple.status")" = 0 ]; then
-      grep -E "^(SKIP: |-- $triple leg: )" "$pool/$triple.log" || true
+    if [ "$(cat "$dir/$triple.status")" = 0 ]; then
+      grep -E "^(SKIP: |-- $triple leg: )" "$dir/$triple.log" || true
     else
-      echo "FAIL: library leg $triple; its output ($pool/$triple.log):" >&2
-      cat "$pool/$triple.log" >&2
+      echo "FAIL: library leg $triple; its output ($dir/$triple.log):" >&2
+      cat "$dir/$triple.log" >&2
       failed+=" $triple"
     fi
   done
-  echo "$first $last" >"$pool/cross-library.time"
+  echo "$first $last" >"$dir/cross-library.time"
   echo "-- cross-library leg: $((last - first)) s"
   if [ -n "$failed" ]; then
     echo "FAIL: library legs:$failed" >&2
@@ -375,13 +391,13 @@ under CI=true it fails instead.
   --list   the legs' names, in the order they run
   --help   this text
 
-The full cross legs and the library legs run side by side, a few at a
-time. The cross-library leg is these library legs; each also runs alone
+The cross legs run side by side, a few at a time, and so do the Windows
+legs. The cross-library leg is these library legs; each also runs alone
 by its name:
 $(echo "${library_legs[*]}" | fold -s -w 70 | sed 's/ *$//; s/^/  /')
 
 Environment: CI=true (the ci preset; missing tools fail the leg),
-ZARNIK_CROSS_JOBS (cross legs side by side, 3 by default),
+ZARNIK_LEG_JOBS (legs side by side, 3 by default),
 CTEST_PARALLEL_LEVEL (tests side by side in a leg, one per processor by
 default). The cross legs: cmake/cross-linux.txt.
 The legs: docs/testing.md.
@@ -404,30 +420,50 @@ case ${1:-} in
 esac
 run=("$@")
 [ ${#run[@]} -eq 0 ] && run=("${all_legs[@]}")
-# The cross legs that this run puts side by side: the full legs it names
-# and, with cross-library, the library legs. A full leg alone runs as any
-# other leg, its output shown as it comes.
-pooled=()
+# The groups of this run: the full legs it names and, with cross-library,
+# the library legs; the Windows legs it names. A group of one leg is none
+# (that leg runs as any other, its output shown as it comes), except for
+# cross-library, which always reads its legs from the cross group.
 for leg in "${run[@]}"; do
-  [[ " ${full_legs[*]} " != *" $leg "* ]] || pooled+=("$leg")
+  case $leg in
+    windows | windows-clang | windows-x86) group_legs[windows]+=" $leg" ;;
+    *) [[ " ${full_legs[*]} " != *" $leg "* ]] || group_legs[cross]+=" $leg" ;;
+  esac
 done
-[[ " ${run[*]} " != *" cross-library "* ]] || pooled+=("${library_legs[@]}")
-[ ${#pooled[@]} -gt 1 ] || pooled=()
-# in_pool <leg>: a full leg of the pool, or cross-library.
-in_pool() {
-  [[ ${#pooled[@]} -gt 0 && ( $1 == cross-library ||
-    " ${full_legs[*]} " == *" $1 "* ) ]]
+[[ " ${run[*]} " != *" cross-library "* ]] ||
+  group_legs[cross]+=" ${library_legs[*]}"
+for group in "${!group_legs[@]}"; do
+  read -ra legs <<<"${group_legs[$group]}"
+  if [ ${#legs[@]} -gt 1 ] || [[ $group == cross && " ${run[*]} " == *" cross-library "* ]]; then
+    for leg in "${legs[@]}"; do
+      group_of[$leg]=$group
+    done
+  fi
+done
+# row_group <leg>: the group that the leg's row waits for, if any.
+row_group() {
+  if [[ $1 == cross-library ]]; then
+    echo cross
+  else
+    echo "${group_of[$1]:-}"
+  fi
 }
 
-# run_leg <leg>: the leg's function, or for a triple of
-# cmake/cross-linux.txt its cross leg, alone or from the pool.
-run_leg() {
-  if [[ " ${full_legs[*]} " == *" $1 "* ]] && in_pool "$1"; then
-    pooled_leg "$1"
-  elif [ -n "${qemu_of[$1]:-}" ]; then
+# run_alone <leg>: the leg's function, or for a triple of
+# cmake/cross-linux.txt its cross leg.
+run_alone() {
+  if [ -n "${qemu_of[$1]:-}" ]; then
     cross_leg "$1"
   else
     "leg_${1//-/_}"
+  fi
+}
+# run_leg <leg>: the leg, alone or from its group.
+run_leg() {
+  if [ "$1" != cross-library ] && [ -n "${group_of[$1]:-}" ]; then
+    grouped_leg "${group_of[$1]}" "$1"
+  else
+    run_alone "$1"
   fi
 }
 for leg in "${run[@]}"; do
@@ -446,8 +482,9 @@ passed=0 failed=0 skipped=0
 for leg in "${run[@]}"; do
   : >"$skipped_file"
   started=$SECONDS
-  # The pool starts at its first leg, from this shell, which keeps it.
-  ! in_pool "$leg" || start_pool "${pooled[@]}"
+  # A group starts at its first row, from this shell, which keeps it.
+  group=$(row_group "$leg")
+  [ -z "$group" ] || start_group "$group"
   set +e
   (
     set -e
@@ -456,9 +493,9 @@ for leg in "${run[@]}"; do
   status=$?
   set -e
   seconds=$((SECONDS - started))
-  # A leg of the pool took its own time, from its start to its end.
-  if in_pool "$leg" && [ -s "$pool/$leg.time" ]; then
-    read -r begun ended <"$pool/$leg.time"
+  # A leg of a group took its own time, from its start to its end.
+  if [ -n "$group" ] && [ -s "$(group_dir "$group")/$leg.time" ]; then
+    read -r begun ended <"$(group_dir "$group")/$leg.time"
     seconds=$((ended - begun))
   fi
   times+=("$seconds s")
