@@ -10,7 +10,8 @@
 # The cross legs are the lines of cmake/cross-linux.txt: the full legs
 # and the cross-library leg's library legs run side by side, a few at a
 # time, each with its output in build/cross-legs/<triple>.log, and so do
-# the Windows legs (build/windows-legs); each also runs alone by its name.
+# the Windows legs and the package legs (build/windows-legs,
+# build/packages-legs); each also runs alone by its name.
 #
 # A leg whose tools are missing is skipped with one line naming the Debian
 # packages to install and the command that installs them
@@ -224,10 +225,11 @@ cross_leg() {  # cross_leg <triple>
 
 # Legs that run side by side, a few at a time (ZARNIK_LEG_JOBS, 3 by
 # default), in the background from the first of them on: the cross legs a
-# run names (the full legs first, then cross-library's library legs), and
-# the Windows legs, whose tests under Wine mostly wait on a display. One
-# leg's configure, its single long compile and its waits then overlap
-# another's build, where alone a leg leaves processors idle. Each leg runs
+# run names (the full legs first, then cross-library's library legs), the
+# Windows legs, whose tests under Wine mostly wait on a display, and the
+# two package legs, each mostly one process at a time. One leg's
+# configure, its single long compile and its waits then overlap another's
+# work, where alone a leg leaves processors idle. Each leg runs
 # in a subshell of its own, so that its first failing command ends it as
 # it would alone; in build/<group>-legs it leaves its output (<leg>.log),
 # the legs it skipped (<leg>.skipped), its start and end (<leg>.time) and,
@@ -392,7 +394,7 @@ under CI=true it fails instead.
   --help   this text
 
 The cross legs run side by side, a few at a time, and so do the Windows
-legs. The cross-library leg is these library legs; each also runs alone
+legs and the package legs. The cross-library leg is these library legs; each also runs alone
 by its name:
 $(echo "${library_legs[*]}" | fold -s -w 70 | sed 's/ *$//; s/^/  /')
 
@@ -421,12 +423,14 @@ esac
 run=("$@")
 [ ${#run[@]} -eq 0 ] && run=("${all_legs[@]}")
 # The groups of this run: the full legs it names and, with cross-library,
-# the library legs; the Windows legs it names. A group of one leg is none
+# the library legs; the Windows legs it names; the package legs it names.
+# A group of one leg is none
 # (that leg runs as any other, its output shown as it comes), except for
 # cross-library, which always reads its legs from the cross group.
 for leg in "${run[@]}"; do
   case $leg in
     windows | windows-clang | windows-x86) group_legs[windows]+=" $leg" ;;
+    packages | windows-package) group_legs[packages]+=" $leg" ;;
     *) [[ " ${full_legs[*]} " != *" $leg "* ]] || group_legs[cross]+=" $leg" ;;
   esac
 done
