@@ -394,8 +394,8 @@ under CI=true it fails instead.
   --help   this text
 
 The cross legs run side by side, a few at a time, and so do the Windows
-legs and the package legs. The cross-library leg is these library legs; each also runs alone
-by its name:
+legs and the package legs. The cross-library leg is these library legs;
+each also runs alone by its name:
 $(echo "${library_legs[*]}" | fold -s -w 70 | sed 's/ *$//; s/^/  /')
 
 Environment: CI=true (the ci preset; missing tools fail the leg),
