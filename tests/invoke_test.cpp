@@ -32,6 +32,16 @@ R make_call(slot* args, function_address function, std::size_t count) {
   }
 }
 
+// The thunk the walk binds from slot 0 on. bind<> is inlined with its
+// whole tree wherever it is called, so the tests call it here, once for
+// each caller type, not in each test: that halves this file's compile
+// time.
+template <class R, class Candidates, std::size_t MaxArity>
+typename caller<R, Candidates, MaxArity>::thunk bind_leading(
+    caller<R, Candidates, MaxArity>& record, slot* args) {
+  return record.template bind<>(args);
+}
+
 // Checks one signature both ways the walk can end before slot k = arity:
 // an empty slot k (as the dialogue leaves it, counted), and `count` == k
 // with slot k holding a bindable value. With k == MaxArity, slot k is
@@ -56,7 +66,7 @@ void check_case(const std::string& letters, function_address target,
     }
 
     record_type c(target, count);
-    EXPECT_TRUE(chose(c.template bind<>(args))) << "another thunk was chosen";
+    EXPECT_TRUE(chose(bind_leading(c, args))) << "another thunk was chosen";
     EXPECT_EQ(c.cursor, k);
 
     last_call = {};
@@ -112,15 +122,13 @@ TEST(OtherTypeSets, EverySignatureOfThreeWideTypesUpToThree) {
 }
 
 // The closure type of the thunk the walk binds for slots filled after
-// `letters`. bind<> is inlined with its whole tree wherever it is called,
-// so it is called here, once for each caller, not once for each signature:
-// that halves this file's compile time.
+// `letters`.
 template <class R, class Candidates, std::size_t MaxArity>
 std::type_index bound_closure_type(const std::string& letters) {
   slot args[MaxArity + 1];
   fill(args, letters);
   caller<R, Candidates, MaxArity> c(nullptr, letters.size());
-  return c.template bind<>(args).target_type();
+  return bind_leading(c, args).target_type();
 }
 
 // thunk_count is the number of distinct call thunks the walk builds.
@@ -223,7 +231,7 @@ TYPED_TEST(WalkRules, BindExactlyTheLeadingTypedSlots) {
     const registry_entry<R>& entry = registry<R>().at(row.bound);
 
     caller<R> c(entry.target, row.count);
-    const auto thunk = c.template bind<>(first);
+    const auto thunk = bind_leading(c, first);
     EXPECT_TRUE(thunk.target_type() == *entry.closure);
     EXPECT_EQ(c.cursor, std::string(row.bound).size());
 
@@ -288,7 +296,7 @@ int no_arguments() { return 5; }
 
 TEST(CallFidelity, NoArgumentCallNeverTouchesTheSlots) {
   caller<int> c(reinterpret_cast<function_address>(&no_arguments), 0);
-  EXPECT_EQ(c.bind<>(nullptr)(nullptr), 5);
+  EXPECT_EQ(bind_leading(c, nullptr)(nullptr), 5);
 }
 
 int twice(int value) { return 2 * value; }
@@ -298,7 +306,7 @@ TEST(CallFidelity, ThunkReadsFunctionAndSlotsAfreshAtEachCall) {
   slot args[1];
   args[0] = 7;
   caller<int> c(reinterpret_cast<function_address>(&twice), 1);
-  const auto thunk = c.bind<>(args);
+  const auto thunk = bind_leading(c, args);
   EXPECT_EQ(thunk(args), 14);
   args[0] = 8;
   EXPECT_EQ(thunk(args), 16);
