@@ -223,8 +223,8 @@ cross_leg() {  # cross_leg <triple>
   echo "-- $triple leg: $((SECONDS - started)) s"
 }
 
-# Legs that run side by side, a few at a time (ZARNIK_LEG_JOBS, 3 by
-# default), in the background from the first of them on: the cross legs a
+# Legs that run side by side, a few at a time (ZARNIK_LEG_JOBS; 3 by
+# default, and no more than the processors), in the background from the first of them on: the cross legs a
 # run names (the full legs first, then cross-library's library legs), the
 # Windows legs, whose tests under Wine mostly wait on a display, and the
 # two package legs, each mostly one process at a time. One leg's
@@ -236,19 +236,31 @@ cross_leg() {  # cross_leg <triple>
 # last, its exit status (<leg>.status). Each leg's row waits for those.
 declare -A group_legs group_of group_started
 group_dir() { echo "build/$1-legs"; }
+# The legs at a time: ZARNIK_LEG_JOBS, or 3 and no more than the processors.
+leg_jobs() {
+  local processors
+  processors=$(nproc)
+  echo "${ZARNIK_LEG_JOBS:-$((processors < 3 ? processors : 3))}"
+}
 
 run_group() {  # run_group <group> <leg>...
-  local dir jobs=${ZARNIK_LEG_JOBS:-3} share leg
+  local dir processors jobs share build leg
   dir=$(group_dir "$1")
   shift
+  processors=$(nproc)
+  jobs=$(leg_jobs)
   # The processors shared out between the legs side by side, unless the
-  # caller sets the build's and CTest's job counts: each leg's build one job
-  # more than its share (as Ninja runs two more than the processors), its
-  # tests its share. Three legs' default builds side by side would run
+  # caller sets the build's and CTest's job counts: each leg's tests its
+  # share, its build as much, and one job more (as Ninja runs two more than
+  # the processors) when the share is more than two processors. With fewer,
+  # a leg's second compiler only takes turns with the others, and costs
+  # more than it gains. Three legs' default builds side by side would run
   # three times the processors' count of compilers, each of the signature
   # tests' taking most of a gigabyte.
-  share=$((($(nproc) + jobs - 1) / jobs))
-  export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$((share + 1))}
+  share=$(((processors + jobs - 1) / jobs))
+  build=$share
+  [ "$share" -le 2 ] || build=$((share + 1))
+  export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$build}
   export CTEST_PARALLEL_LEVEL=${ctest_jobs_given:-$share}
   for leg in "$@"; do
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
@@ -278,7 +290,7 @@ start_group() {
   rm -rf "$dir"
   mkdir -p "$dir"
   read -ra legs <<<"${group_legs[$1]}"
-  echo "== $1 legs: ${#legs[@]} side by side, ${ZARNIK_LEG_JOBS:-3} at a" \
+  echo "== $1 legs: ${#legs[@]} side by side, $(leg_jobs) at a" \
     "time, each with its output in $dir/<leg>.log"
   # The native harness that Windows legs run is built before they start,
   # not by two of them at once.
@@ -399,7 +411,8 @@ each also runs alone by its name:
 $(echo "${library_legs[*]}" | fold -s -w 70 | sed 's/ *$//; s/^/  /')
 
 Environment: CI=true (the ci preset; missing tools fail the leg),
-ZARNIK_LEG_JOBS (legs side by side, 3 by default),
+ZARNIK_LEG_JOBS (legs side by side; 3 by default, at most one per
+processor),
 CTEST_PARALLEL_LEVEL (tests side by side in a leg, one per processor by
 default). The cross legs: cmake/cross-linux.txt.
 The legs: docs/testing.md.
