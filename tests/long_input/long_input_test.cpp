@@ -46,10 +46,11 @@ constexpr bool under_asan = false;
 #endif
 
 constexpr std::size_t mib = std::size_t{1} << 20U;
-// Under an emulator each byte read costs a hundred times more; a quarter
-// of the length still tells reading within bounds from copying the word.
+// Under an emulator each byte read costs a hundred times more; an eighth
+// of the length still tells reading within bounds from copying the word,
+// the emulator's own memory being the same in both runs.
 constexpr bool emulated = sizeof(ZARNIK_TARGET_EMULATOR) > 1;
-constexpr std::size_t long_word = (emulated ? 16 : 64) * mib;
+constexpr std::size_t long_word = (emulated ? 8 : 64) * mib;
 
 // Peak memory allowed beyond a run with a one-letter word, as a multiple of
 // the long word: a word in a std::string, its growth and its copy fit in
