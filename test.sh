@@ -119,23 +119,41 @@ makefiles_targets=(call_user32 user32_stand_in dialogue_e2e_test
   compiled_mode_test shared_slots_test shared_slots_inlines_hidden_test
   unload_test)
 makefiles_tests='^(dialogue_e2e_test|compiled_mode|compiled_mode_test|shared_slots_test|shared_slots_inlines_hidden_test|unload_test)\.'
-leg_makefiles() {
-  needs makefiles cmake make g++ x86_64-w64-mingw32-g++-posix || return 0
-  echo "== makefiles: the Unix Makefiles generator, natively and for mingw-w64"
-  local started=$SECONDS
+# The leg's two trees, each ending at its first failing command.
+makefiles_native() {
   cmake -S . -B build/makefiles -G "Unix Makefiles" \
     -DCMAKE_BUILD_TYPE=Release -DZARNIK_WARNINGS_AS_ERRORS=ON \
-    -DZARNIK_TEST_INSTALL=OFF --log-level=WARNING
-  cmake --build build/makefiles --parallel "$(nproc)" --target "${makefiles_targets[@]}"
-  (cd build/makefiles &&
-    ctest -R "$makefiles_tests" --output-on-failure --no-tests=error)
+    -DZARNIK_TEST_INSTALL=OFF --log-level=WARNING &&
+    cmake --build build/makefiles --parallel "$(nproc)" \
+      --target "${makefiles_targets[@]}" &&
+    (cd build/makefiles &&
+      ctest -R "$makefiles_tests" --output-on-failure --no-tests=error)
+}
+makefiles_mingw() {
   cmake -S . -B build/makefiles-mingw -G "Unix Makefiles" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DZARNIK_WARNINGS_AS_ERRORS=ON \
-    --log-level=WARNING
-  cmake --build build/makefiles-mingw --parallel "$(nproc)" --target compiled_mode_shared
-  (cd build/makefiles-mingw &&
-    ctest -R '^compiled_mode\.dll_exports' --output-on-failure --no-tests=error)
+    --log-level=WARNING &&
+    cmake --build build/makefiles-mingw --parallel "$(nproc)" \
+      --target compiled_mode_shared &&
+    (cd build/makefiles-mingw &&
+      ctest -R '^compiled_mode\.dll_exports' --output-on-failure --no-tests=error)
+}
+leg_makefiles() {
+  needs makefiles cmake make g++ x86_64-w64-mingw32-g++-posix || return 0
+  echo "== makefiles: the Unix Makefiles generator, natively and for mingw-w64"
+  local started=$SECONDS log=build/makefiles-mingw.log mingw native=0 windows=0
+  # The mingw-w64 tree's configure boots its Wine prefix, mostly a wait: it
+  # runs in the background, while the native tree builds.
+  mkdir -p build
+  makefiles_mingw >"$log" 2>&1 &
+  mingw=$!
+  makefiles_native || native=$?
+  wait "$mingw" || windows=$?
+  echo "-- the mingw-w64 tree ($log):"
+  cat "$log"
+  [ "$native" = 0 ] || { echo "FAIL: the native tree" >&2; exit 1; }
+  [ "$windows" = 0 ] || { echo "FAIL: the mingw-w64 tree" >&2; exit 1; }
   echo "-- makefiles leg: $((SECONDS - started)) s"
 }
 
