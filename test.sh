@@ -241,8 +241,8 @@ cross_leg() {  # cross_leg <triple>
   echo "-- $triple leg: $((SECONDS - started)) s"
 }
 
-# Legs that run side by side, a few at a time (ZARNIK_LEG_JOBS, 3 by
-# default), in the background from the first of them on: the cross legs a
+# Legs that run side by side, a few at a time (ZARNIK_LEG_JOBS; 3 by
+# default, and no more than the processors), in the background from the first of them on: the cross legs a
 # run names (the full legs first, then cross-library's library legs), the
 # Windows legs, whose tests under Wine mostly wait on a display, and the
 # two package legs, each mostly one process at a time. One leg's
@@ -254,24 +254,19 @@ cross_leg() {  # cross_leg <triple>
 # last, its exit status (<leg>.status). Each leg's row waits for those.
 declare -A group_legs group_of group_started
 group_dir() { echo "build/$1-legs"; }
-# leg_jobs <group>: the group's legs at a time, ZARNIK_LEG_JOBS or 3. Only
-# the Windows legs, which mostly wait, run more of them than processors.
+# The legs at a time: ZARNIK_LEG_JOBS, or 3 and no more than the processors.
 leg_jobs() {
   local processors
   processors=$(nproc)
-  if [ -n "${ZARNIK_LEG_JOBS:-}" ] || [ "$1" = windows ] || [ "$processors" -ge 3 ]; then
-    echo "${ZARNIK_LEG_JOBS:-3}"
-  else
-    echo "$processors"
-  fi
+  echo "${ZARNIK_LEG_JOBS:-$((processors < 3 ? processors : 3))}"
 }
 
 run_group() {  # run_group <group> <leg>...
   local dir processors jobs share build leg
   dir=$(group_dir "$1")
-  jobs=$(leg_jobs "$1")
   shift
   processors=$(nproc)
+  jobs=$(leg_jobs)
   # The processors shared out between the legs side by side, unless the
   # caller sets the build's and CTest's job counts: each leg's tests its
   # share, its build as much, and one job more (as Ninja runs two more than
@@ -313,7 +308,7 @@ start_group() {
   rm -rf "$dir"
   mkdir -p "$dir"
   read -ra legs <<<"${group_legs[$1]}"
-  echo "== $1 legs: ${#legs[@]} side by side, $(leg_jobs "$1") at a" \
+  echo "== $1 legs: ${#legs[@]} side by side, $(leg_jobs) at a" \
     "time, each with its output in $dir/<leg>.log"
   # The native harness that Windows legs run is built before they start,
   # not by two of them at once.
@@ -434,8 +429,8 @@ each also runs alone by its name:
 $(echo "${library_legs[*]}" | fold -s -w 70 | sed 's/ *$//; s/^/  /')
 
 Environment: CI=true (the ci preset; missing tools fail the leg),
-ZARNIK_LEG_JOBS (legs side by side; 3 by default, and with fewer
-processors one per processor, except the Windows legs, which mostly wait),
+ZARNIK_LEG_JOBS (legs side by side; 3 by default, at most one per
+processor),
 CTEST_PARALLEL_LEVEL (tests side by side in a leg, one per processor by
 default). The cross legs: cmake/cross-linux.txt.
 The legs: docs/testing.md.
