@@ -242,16 +242,17 @@ cross_leg() {  # cross_leg <triple>
 }
 
 # Legs that run side by side, a few at a time (ZARNIK_LEG_JOBS; 3 by
-# default, and no more than the processors), in the background from the first of them on: the cross legs a
-# run names (the full legs first, then cross-library's library legs), the
-# Windows legs, whose tests under Wine mostly wait on a display, and the
-# two package legs, each mostly one process at a time. One leg's
-# configure, its single long compile and its waits then overlap another's
-# work, where alone a leg leaves processors idle. Each leg runs
-# in a subshell of its own, so that its first failing command ends it as
-# it would alone; in build/<group>-legs it leaves its output (<leg>.log),
-# the legs it skipped (<leg>.skipped), its start and end (<leg>.time) and,
-# last, its exit status (<leg>.status). Each leg's row waits for those.
+# default, and no more than the processors), in the background from the
+# first of them on: the cross legs a run names (the full legs first, then
+# cross-library's library legs), the Windows legs, whose tests under Wine
+# mostly wait on a display, and the two package legs, each mostly one
+# process at a time. One leg's configure, its single long compile and its
+# waits then overlap another's work, where alone a leg leaves processors
+# idle. Each leg runs in a subshell of its own, so that its first failing
+# command ends it as it would alone; in build/<group>-legs it leaves its
+# output (<leg>.log), the legs it skipped (<leg>.skipped), its start and end
+# (<leg>.time) and, last, its exit status (<leg>.status). Each leg's row
+# waits for those.
 declare -A group_legs group_of group_started
 group_dir() { echo "build/$1-legs"; }
 # The legs at a time: ZARNIK_LEG_JOBS, or 3 and no more than the processors.
