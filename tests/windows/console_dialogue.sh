@@ -232,8 +232,14 @@ fi
 
 wait_for "the program did not end" pane_dead
 # tmux marks the pane dead when its terminal closes, and learns how the
-# program ended only when it reaps it, which a busy machine may delay.
+# program ended only when it reaps it, on SIGCHLD. That signal is at times
+# lost with Wine's programs: the program stays a zombie of the server for
+# minutes, and is reaped at once when the server gets a SIGCHLD. So each
+# look at the status first sends the server one, which only makes it reap
+# what has ended.
+tmux_server=$(tmux_ display -p '#{pid}')
 ended() {
+  kill -CHLD "$tmux_server" 2>/dev/null || true
   status=$(tmux_ display -p -t dialogue '#{pane_dead_status}')
   signal=$(tmux_ display -p -t dialogue '#{pane_dead_signal}')
   [ -n "$status$signal" ]
