@@ -157,8 +157,9 @@ leg_makefiles() {
   echo "-- makefiles leg: $((SECONDS - started)) s"
 }
 
-# The end-to-end harness of the native build, which the Windows legs also
-# run against the Windows program: built alone when the native leg has not.
+# The end-to-end harness of the native build, which the Windows legs and
+# the full cross legs also run against their program: built alone when the
+# native leg has not.
 native_e2e() {
   local e2e="$root/build/$preset/bin/dialogue_e2e_test"
   if [ ! -x "$e2e" ]; then
@@ -231,13 +232,21 @@ leg_windows_package() {
 # tests (every signature, the variant, the walk rules, no allocation, the
 # compile-fail cases, tag folding where a linker there folds, tags across
 # shared libraries, the headers under strict warnings).
+# A full leg runs the native harnesses against its program.
 cross_leg() {  # cross_leg <triple>
-  local triple=$1 started=$SECONDS what="every test"
+  local triple=$1 started=$SECONDS e2e
   needs "$triple" "${preset_tools[@]}" "${qemu_of[$triple]}" "$triple-g++" ||
     return 0
-  [[ " ${library_legs[*]} " == *" $triple "* ]] && what="the library's tests"
-  echo "== $triple: cross build, $what under qemu-user"
-  cmake --workflow --preset "$triple"
+  if [[ " ${library_legs[*]} " == *" $triple "* ]]; then
+    echo "== $triple: cross build, the library's tests under qemu-user"
+    cmake --workflow --preset "$triple"
+  else
+    echo "== $triple: cross build, every test under qemu-user"
+    e2e=$(native_e2e)
+    cmake --preset "$triple" -DZARNIK_DIALOGUE_E2E_TEST="$e2e"
+    cmake --build --preset "$triple"
+    ctest --preset "$triple"
+  fi
   echo "-- $triple leg: $((SECONDS - started)) s"
 }
 
@@ -302,7 +311,7 @@ run_group() {  # run_group <group> <leg>...
 
 # start_group <group>: the group's legs, in the background, once a run.
 start_group() {
-  local dir legs
+  local dir legs leg
   [ -z "${group_started[$1]:-}" ] || return 0
   group_started[$1]=1
   dir=$(group_dir "$1")
@@ -311,9 +320,14 @@ start_group() {
   read -ra legs <<<"${group_legs[$1]}"
   echo "== $1 legs: ${#legs[@]} side by side, $(leg_jobs) at a" \
     "time, each with its output in $dir/<leg>.log"
-  # The native harness that Windows legs run is built before they start,
-  # not by two of them at once.
-  [ "$1" != windows ] || native_e2e >"$dir/native_e2e.log" 2>&1 || true
+  # The native harness that the Windows legs and the full cross legs run is
+  # built before they start, not by two of them at once.
+  for leg in "${legs[@]}"; do
+    if [ "$1" = windows ] || [[ " ${full_legs[*]} " == *" $leg "* ]]; then
+      native_e2e >"$dir/native_e2e.log" 2>&1 || true
+      break
+    fi
+  done
   run_group "$1" "${legs[@]}" &
 }
 

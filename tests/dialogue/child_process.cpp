@@ -48,6 +48,12 @@ std::vector<std::string> target_emulator() {
           std::istream_iterator<std::string>()};
 }
 
+bool sees_own_system_calls() {
+  const bool harness_emulated =
+      sizeof(ZARNIK_DIALOGUE_DEFAULT_TARGET_EMULATOR) > 1;
+  return !emulated() && (target_emulator().empty() || !harness_emulated);
+}
+
 std::vector<std::string> launch(const std::string& path) {
   std::vector<std::string> argv;
   if (emulated()) {

@@ -48,6 +48,12 @@ std::chrono::seconds time_limit();
 // The target emulator's words; empty for a program of this machine.
 std::vector<std::string> target_emulator();
 
+// Whether the system call the program's process sleeps in, as /proc shows
+// it, is numbered as this harness's own: not under Wine, whose process is
+// the program's, nor when the harness is itself emulated (a cross build's)
+// while the emulator's process makes the host's calls.
+bool sees_own_system_calls();
+
 // The command that starts the program at `path`: after the Windows
 // launcher, or the target emulator, if one is set.
 std::vector<std::string> launch(const std::string& path);

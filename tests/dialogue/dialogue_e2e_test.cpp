@@ -6,6 +6,12 @@
 //   ZARNIK_DIALOGUE_NO_MEMORY_LIMIT  set to skip the run under a memory
 //                              limit (for builds that reserve much
 //                              address space, such as AddressSanitizer)
+//   ZARNIK_DIALOGUE_CRASH_DIR  the folder of the test double whose
+//                              function overflows its stack
+//   ZARNIK_DIALOGUE_FAULT_ADDRESS_IS_ITS_PAGE  "1" or "0": whether the
+//                              program's platform reports a fault's
+//                              address as its page's (default: as this
+//                              harness's platform does)
 
 #include <gtest/gtest.h>
 
@@ -857,7 +863,9 @@ std::vector<crash_case> crash_cases() {
   // strlen reads, which may be the byte's rounded down to 8 or 16 (as on
   // aarch64); a write of one byte at the byte's own.
   // Where the platform gives only the page, the address is that page's.
-  const bool page = platform_rules::fault_address_is_its_page;
+  const bool page =
+      env_or("ZARNIK_DIALOGUE_FAULT_ADDRESS_IS_ITS_PAGE",
+             platform_rules::fault_address_is_its_page ? "1" : "0") == "1";
   const std::string upper =
       "call-user32: the call of char\\* CharUpperA\\(int\\)" + segv +
       (page ? "at address 0x0" : "at address 0x[08c]");
@@ -910,7 +918,10 @@ TEST_P(Crash, OneLineAndStatus4) {
   run_options options;
   options.argv = default_argv();
   if (c.show_result) options.argv.emplace_back("--show-result");
-  if (overflow) options.library_path = ZARNIK_CRASH_DIR;
+  if (overflow) {
+    options.library_path =
+        env_or("ZARNIK_DIALOGUE_CRASH_DIR", ZARNIK_CRASH_DIR);
+  }
   const run_result r = run(c.input, options);
   ASSERT_FALSE(r.timed_out) << "the program did not end by itself";
   ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.err;

@@ -198,10 +198,7 @@ testing::AssertionResult session::type(const std::string& text) {
 
 testing::AssertionResult session::waits() {
   if (!started()) return testing::AssertionFailure() << "not started";
-  // Under an emulator the system call seen is the emulator's, numbered
-  // as the host numbers them.
-  const bool own_system_calls = !emulated() && target_emulator().empty();
-  const reading seen = own_system_calls
+  const reading seen = sees_own_system_calls()
                            ? blocked_reading_standard_input(child_.pid)
                            : reading::unknown;
   if (seen == reading::unknown) {

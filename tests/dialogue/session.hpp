@@ -8,9 +8,11 @@
 // Environment (all optional), beside child_process.hpp's:
 //   ZARNIK_DIALOGUE_PROMPT_TIMEOUT  seconds to wait for expected output or
 //                                   the program's end (30)
-//   ZARNIK_DIALOGUE_SETTLE_MS       under an emulator, how long the output
-//                                   must stay quiet to count as waiting
-//                                   (300)
+//   ZARNIK_DIALOGUE_SETTLE_MS       where the harness cannot see the
+//                                   program's system call (under Wine, or
+//                                   a harness that runs emulated), how long
+//                                   the output must stay quiet to count as
+//                                   waiting (300)
 
 #include <gtest/gtest.h>
 
