@@ -157,17 +157,21 @@ leg_makefiles() {
   echo "-- makefiles leg: $((SECONDS - started)) s"
 }
 
-# The end-to-end harness of the native build, which the Windows legs and
-# the full cross legs also run against their program: built alone when the
-# native leg has not.
+# The native build's harnesses, which the Windows legs and the full cross
+# legs also run against their program: built alone when the native leg
+# has not built them. Prints the end-to-end harness's path; the others
+# are beside it.
+native_harnesses=(dialogue_e2e_test dialogue_interactive_test long_input_test)
 native_e2e() {
-  local e2e="$root/build/$preset/bin/dialogue_e2e_test"
-  if [ ! -x "$e2e" ]; then
-    cmake --preset "$preset" --log-level=WARNING >/dev/null
-    cmake --build --preset "$preset" --target dialogue_e2e_test \
-      dialogue_interactive_test >&2
-  fi
-  echo "$e2e"
+  local bin="$root/build/$preset/bin" harness
+  for harness in "${native_harnesses[@]}"; do
+    if [ ! -x "$bin/$harness" ]; then
+      cmake --preset "$preset" --log-level=WARNING >/dev/null
+      cmake --build --preset "$preset" --target "${native_harnesses[@]}" >&2
+      break
+    fi
+  done
+  echo "$bin/dialogue_e2e_test"
 }
 
 leg_windows() {

@@ -46,11 +46,31 @@ constexpr bool under_asan = false;
 #endif
 
 constexpr std::size_t mib = std::size_t{1} << 20U;
+
+// The emulator that runs a cross build's programs, words separated by
+// blanks (e.g. "/usr/bin/qemu-s390x -L /usr/s390x-linux-gnu"), and the
+// program: the build's own, or those that ZARNIK_DIALOGUE_TARGET_EMULATOR
+// and ZARNIK_DIALOGUE_PROGRAM name, as when a native harness runs a cross
+// build's program.
+std::string setting(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : fallback;
+}
+std::string target_emulator() {
+  return setting("ZARNIK_DIALOGUE_TARGET_EMULATOR", ZARNIK_TARGET_EMULATOR);
+}
+std::string program() {
+  return setting("ZARNIK_DIALOGUE_PROGRAM", ZARNIK_DIALOGUE_PROGRAM);
+}
+
 // Under an emulator each byte read costs a hundred times more; an eighth
 // of the length still tells reading within bounds from copying the word,
 // the emulator's own memory being the same in both runs.
-constexpr bool emulated = sizeof(ZARNIK_TARGET_EMULATOR) > 1;
-constexpr std::size_t long_word = (emulated ? 8 : 64) * mib;
+std::size_t long_word() {
+  const bool emulated =
+      target_emulator().find_first_not_of(" \t") != std::string::npos;
+  return (emulated ? 8 : 64) * mib;
+}
 
 // Peak memory allowed beyond a run with a one-letter word, as a multiple of
 // the long word: a word in a std::string, its growth and its copy fit in
@@ -65,15 +85,13 @@ struct run_result {
   long error_bytes = 0;         // what the program wrote on standard error
 };
 
-// The program, after the emulator that runs a cross build's programs
-// (words separated by blanks, e.g. "/usr/bin/qemu-s390x -L
-// /usr/s390x-linux-gnu"). Its peak memory is then the emulator's, which
-// holds the program's.
+// The program, after the emulator if there is one. Its peak memory is then
+// the emulator's, which holds the program's.
 std::vector<std::string> command() {
-  std::istringstream emulator(ZARNIK_TARGET_EMULATOR);
+  std::istringstream emulator(target_emulator());
   std::vector<std::string> words{std::istream_iterator<std::string>(emulator),
                                  std::istream_iterator<std::string>()};
-  words.emplace_back(ZARNIK_DIALOGUE_PROGRAM);
+  words.push_back(program());
   return words;
 }
 
@@ -195,7 +213,7 @@ TEST_P(LongWord, EndsNormallyWithinMemoryBound) {
   ASSERT_EQ(small.status,
             c.one_letter_status >= 0 ? c.one_letter_status : c.status);
 
-  const run_result big = run(c.before, c.letter, long_word, c.after, c.echo);
+  const run_result big = run(c.before, c.letter, long_word(), c.after, c.echo);
   ASSERT_EQ(big.status, c.status);
   // A line on standard error quotes a long word by its start only.
   EXPECT_LE(big.error_bytes, 1024) << "bytes on standard error";
@@ -203,11 +221,11 @@ TEST_P(LongWord, EndsNormallyWithinMemoryBound) {
     EXPECT_TRUE(big.has_echo) << c.echo;
   }
   if (c.echoes_word) {
-    EXPECT_GE(big.longest_run, long_word);
+    EXPECT_GE(big.longest_run, long_word());
   }
   const std::size_t growth =
       big.peak_bytes > small.peak_bytes ? big.peak_bytes - small.peak_bytes : 0;
-  EXPECT_LE(growth, allowed_factor * long_word)
+  EXPECT_LE(growth, allowed_factor * long_word())
       << "peak " << big.peak_bytes / mib << " MiB, one-letter run "
       << small.peak_bytes / mib << " MiB";
   RecordProperty("peak_mib", static_cast<int>(big.peak_bytes / mib));
