@@ -49,9 +49,10 @@ std::chrono::seconds time_limit();
 std::vector<std::string> target_emulator();
 
 // Whether the system call the program's process sleeps in, as /proc shows
-// it, is numbered as this harness's own: not under Wine, whose process is
-// the program's, nor when the harness is itself emulated (a cross build's)
-// while the emulator's process makes the host's calls.
+// it, tells this harness that the program waits for input: not under Wine,
+// which waits for the program's input in calls of its own, nor when the
+// harness is itself emulated (a cross build's), numbering system calls as
+// its target does while the emulator makes the host's.
 bool sees_own_system_calls();
 
 // The command that starts the program at `path`: after the Windows
