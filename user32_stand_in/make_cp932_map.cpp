@@ -10,7 +10,8 @@
 //   cp932_encodings  every code point of the basic plane iconv encodes,
 //                    and its bytes (one byte below 0x100)
 //   cp932_cases      every code point of cp932_pairs or a single byte
-//                    whose upper or lower case differs, and both cases
+//                    whose upper or lower case differs and is one of
+//                    them, and both cases
 //   cp932_letters    every single byte whose code point is a letter
 
 #include <iconv.h>
@@ -115,11 +116,17 @@ int main(int argc, char** argv) {
     std::fprintf(out, "{0x%04x, 0x%04x},\n", encoding.first, encoding.second);
   }
   std::fputs("};\nconstexpr cp932_case cp932_cases[] = {\n", out);
+  // A case that code page 932 cannot write is none here: U+212B ANGSTROM
+  // SIGN stays, where towlower gives U+00E5, which has no code.
+  const auto in_repertoire = [&repertoire](unsigned c, unsigned self) {
+    return repertoire.count(c) != 0 ? c : self;
+  };
   for (const unsigned code_point : repertoire) {
-    const auto upper = static_cast<unsigned>(std::towupper(code_point));
-    const auto lower = static_cast<unsigned>(std::towlower(code_point));
-    if ((upper != code_point || lower != code_point) && upper <= 0xFFFF &&
-        lower <= 0xFFFF) {
+    const unsigned upper = in_repertoire(
+        static_cast<unsigned>(std::towupper(code_point)), code_point);
+    const unsigned lower = in_repertoire(
+        static_cast<unsigned>(std::towlower(code_point)), code_point);
+    if (upper != code_point || lower != code_point) {
       std::fprintf(out, "{0x%04x, 0x%04x, 0x%04x},\n", code_point, upper,
                    lower);
     }

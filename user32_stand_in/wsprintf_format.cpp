@@ -45,17 +45,22 @@ struct specification {
 enum class size { none, narrow, wide, bits16, bits32, bits64, pointer };
 
 // The size prefixes, longest first: h makes a character or string narrow
-// and a number short; l and w make it wide, a number long (32 bits); I is
+// and a number short; l makes them wide and a number long (32 bits); w a
+// string wide (ws is ls), a number long, and a character as it was; I is
 // the size of a pointer, I32 and I64 their bits.
 struct size_prefix {
   const char* text;
   size characters;
+  size strings;
   size numbers;
 };
 constexpr size_prefix size_prefixes[] = {
-    {"I64", size::none, size::bits64}, {"I32", size::none, size::bits32},
-    {"I", size::none, size::pointer},  {"h", size::narrow, size::bits16},
-    {"l", size::wide, size::bits32},   {"w", size::wide, size::bits32},
+    {"I64", size::none, size::none, size::bits64},
+    {"I32", size::none, size::none, size::bits32},
+    {"I", size::none, size::none, size::pointer},
+    {"h", size::narrow, size::narrow, size::bits16},
+    {"l", size::wide, size::wide, size::bits32},
+    {"w", size::none, size::wide, size::bits32},
 };
 
 enum class kind {
@@ -178,14 +183,15 @@ void put_string(bounded_output& out, const specification& s, const void* p,
 }
 
 void put_conversion(bounded_output& out, const specification& s,
-                    const conversion& c, size characters, size numbers,
+                    const conversion& c, const size_prefix& prefix,
                     std::va_list& arguments) {
   switch (c.what) {
     case kind::character: {
-      const size width = characters == size::none ? c.plain : characters;
+      const size width =
+          prefix.characters == size::none ? c.plain : prefix.characters;
       const unsigned value = va_arg(arguments, unsigned);
       // Documented for hc and lc: a character of value zero is ignored.
-      if (characters != size::none && value == 0) return;
+      if (prefix.characters != size::none && value == 0) return;
       put_padded(out, s,
                  width == size::wide
                      ? narrow_of(static_cast<char16_t>(value))
@@ -193,19 +199,22 @@ void put_conversion(bounded_output& out, const specification& s,
       return;
     }
     case kind::string: {
-      const size width = characters == size::none ? c.plain : characters;
+      const size width =
+          prefix.strings == size::none ? c.plain : prefix.strings;
       put_string(out, s, va_arg(arguments, const void*), width == size::wide);
       return;
     }
     case kind::pointer: {
+      // All of the pointer's digits, in upper case; # puts 0X before them.
       const std::uint64_t value = read_number(arguments, size::pointer, false);
-      put_padded(out, s, digits_of(value, 16, true, 2 * sizeof(void*)));
+      put_padded(out, s, digits_of(value, 16, true, 2 * sizeof(void*)),
+                 s.prefix ? "0X" : "");
       return;
     }
     default:
       break;
   }
-  const size bits = numbers == size::none ? c.plain : numbers;
+  const size bits = prefix.numbers == size::none ? c.plain : prefix.numbers;
   const bool is_signed = c.what == kind::signed_decimal;
   std::uint64_t value = read_number(arguments, bits, is_signed);
   std::string sign;
@@ -245,13 +254,12 @@ int wsprintf_format(char* buffer, const char* format, std::va_list arguments) {
       s.has_precision = true;
       s.precision = read_count(f);
     }
-    size characters = size::none;
-    size numbers = size::none;
+    constexpr size_prefix no_prefix = {"", size::none, size::none, size::none};
+    const size_prefix* prefix = &no_prefix;
     for (const size_prefix& p : size_prefixes) {
       const std::size_t n = std::strlen(p.text);
       if (std::strncmp(f, p.text, n) == 0) {
-        characters = p.characters;
-        numbers = p.numbers;
+        prefix = &p;
         f += n;
         break;
       }
@@ -267,7 +275,7 @@ int wsprintf_format(char* buffer, const char* format, std::va_list arguments) {
       out.put(std::string(1, *f));
       continue;
     }
-    put_conversion(out, s, *found, characters, numbers, rest);
+    put_conversion(out, s, *found, *prefix, rest);
   }
   va_end(rest);
   return out.finish();
