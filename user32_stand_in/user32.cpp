@@ -158,8 +158,8 @@ char* convert_traced(const char* name, char* lpsz, char16_t (*map)(char16_t)) {
 
 // Case through Unicode, as the A functions convert with the system's code
 // page: two-byte letters get their case, and a code that names no
-// character, or names one that has another code first, comes back as
-// that character's code.
+// character, or a character Windows writes with another code, comes back
+// as Windows writes that character.
 USER32_EXPORT char* CharUpperA(char* lpsz) {
   return convert_traced("CharUpperA", lpsz, cp932::to_upper);
 }

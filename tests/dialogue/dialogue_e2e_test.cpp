@@ -913,8 +913,8 @@ std::vector<result_case> documented_cases() {
        {lower, buffer, after(1, cp932("αяⅹｚё"))},
        true},
       // A code that names no character comes back as the default
-      // character; one that names a character with an earlier code, as
-      // that code.
+      // character; one that names a character Windows writes with another
+      // code, as that code.
       {"CodesRewrittenByTheRoundTrip",
        "CharUpperA string string \xEC\xFC\xED\x40\x87\x90 end\n",
        "s",

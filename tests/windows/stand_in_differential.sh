@@ -46,7 +46,7 @@ byte() { # byte <number>: b = that byte
 
 # Bytes of a typed string: ASCII, half-width katakana, the bytes Windows
 # gives code points of their own, two-byte characters (letters of every
-# case, codes with an earlier code, codes of no character) and lead bytes
+# case, codes Windows writes otherwise, codes of no character) and lead bytes
 # with any second byte; never white space, NUL or 0x1A.
 two_byte_characters=()
 for c in ａ Ｚ α Ω я Я ё Ё ⅰ Ⅹ 能 あ ア ・ ￢ ∵ № ㈱; do

@@ -18,6 +18,7 @@
 #                      status 4, the dialogue's bytes up to the call
 #   crash-write        wsprintfA into address 12, with --show-result: the
 #                      same, for a write
+#   crash-null         CharNextA with NULL: the read at 0 crashes the call
 # The message box needs an X display, and the crash cases watch one: no
 # window of the program or of Wine's debugger may appear while nobody is at
 # the screen. Without DISPLAY these cases run themselves under xvfb-run.
@@ -138,6 +139,14 @@ case $case_name in
     end_of_list 3
     expected_status=4
     expected_err='^call-user32: the call of int wsprintfA\(int, char\*\) failed: access violation writing 0x000000000000000c \(exception 0xc0000005\)$'
+    ;;
+  crash-null)
+    input=$'CharNextA string int 0 end\n'
+    found_name CharNextA
+    argument 1 int
+    end_of_list 2
+    expected_status=4
+    expected_err='^call-user32: the call of char\* CharNextA\(int\) failed: access violation reading 0x0000000000000000 \(exception 0xc0000005\)$'
     ;;
   *) fail "unknown case $case_name" ;;
 esac
