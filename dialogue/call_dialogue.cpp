@@ -26,7 +26,7 @@ int call_dialogue(bool show_result) {
   // goes on as with any name not found; the reason goes where it cannot
   // change the dialogue's own output.
   std::string load_failure;
-  const loader::library library = loader::load("user32.dll", load_failure);
+  const platform::library library = platform::load("user32.dll", load_failure);
   if (library == nullptr) {
     std::cerr << "call-user32: cannot load user32.dll: " << load_failure
               << '\n';
@@ -37,7 +37,7 @@ int call_dialogue(bool show_result) {
   std::cout << texts::name_prompt;
   std::cin >> module_name;
   const zarnik::function_address function =
-      loader::resolve(library, module_name);
+      platform::resolve(library, module_name);
   if (function == nullptr) {
     std::cout << module_name << texts::not_found << std::endl;
     return 1;

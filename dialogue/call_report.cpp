@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-#include "loader.hpp"
+#include "last_error.hpp"
 
 namespace call_report {
 
@@ -114,7 +114,7 @@ std::string pointer_text(const void* value) {
 }
 
 std::string last_error(unsigned long code) {
-  const std::string message = loader::system_message(code);
+  const std::string message = platform::system_message(code);
   std::string line = "last error: " + std::to_string(code);
   if (!message.empty()) {
     line += " " + message;

@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <optional>
 
-#include "loader.hpp"
+#include "console_output.hpp"
 
 void write_console_hint() {
-  const std::optional<unsigned> code_page = loader::console_output_code_page();
+  const std::optional<unsigned> code_page =
+      platform::console_output_code_page();
   if (!code_page || *code_page == 932) {
     return;
   }

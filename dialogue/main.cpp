@@ -124,13 +124,16 @@ int main(int argc, char** argv) {
   // A Windows console gets the dialogue's bytes as they stand; a file or a
   // pipe the runtime's stream as ever. Standard error, whose lines quote
   // the words typed, likewise.
-  console_output console(console_output::standard_stream::output);
-  console_output console_error(console_output::standard_stream::error);
+  platform::console_output console(
+      platform::console_output::standard_stream::output);
+  platform::console_output console_error(
+      platform::console_output::standard_stream::error);
   std::streambuf* const standard_error = std::cerr.rdbuf();
   if (console_error.attached()) {
     std::cerr.rdbuf(&console_error);
   }
-  output_watch watch(standard_output_buffer(console, *standard_output));
+  output_watch watch(
+      platform::standard_output_buffer(console, *standard_output));
   std::cout.rdbuf(&watch);
   int status = 0;
   std::string usage_line;

@@ -4,11 +4,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <zarnik/invoke.hpp>
 
 #include "call_guard.hpp"
+#include "last_error.hpp"
 #include "loader.hpp"
+
+// The loader hands out the addresses that the invoker calls.
+static_assert(
+    std::is_same_v<platform::function_address, zarnik::function_address>);
 
 std::optional<result_type> parse_return_type(std::string_view word) {
   if (word == "int") {
@@ -50,8 +56,8 @@ call_outcome make_call(result_type type, zarnik::slot* args,
                        const std::string& crash_line) {
   call_outcome outcome;
   // Armed around the call alone: any other crash is the program's own.
-  const loader::call_guard guard(crash_line);
-  loader::clear_last_error();
+  const platform::call_guard guard(crash_line);
+  platform::clear_last_error();
   switch (type) {
     case result_type::int_type:
       outcome.result = zarnik::invoke<int>(args, function, count);
@@ -64,6 +70,6 @@ call_outcome make_call(result_type type, zarnik::slot* args,
       break;
   }
   // Read before anything else can set it.
-  outcome.last_error = loader::last_error();
+  outcome.last_error = platform::last_error();
   return outcome;
 }

@@ -38,7 +38,7 @@ std::uint64_t passed_count(const zarnik::slot* args, std::uint64_t count);
 /// before the call, so that what follows it is the function's own. A crash
 /// of the call ends the process: `crash_line` and what the fault was go to
 /// standard error as one line, and the exit status is
-/// loader::call_guard::crash_status.
+/// platform::call_guard::crash_status.
 call_outcome make_call(result_type type, zarnik::slot* args,
                        zarnik::function_address function, std::uint64_t count,
                        const std::string& crash_line);

@@ -12,9 +12,9 @@
 #endif
 
 #include "loader.hpp"
-#include "platform.hpp"
+#include "native.hpp"
 
-namespace loader {
+namespace platform {
 
 namespace {
 
@@ -162,7 +162,7 @@ library load(const char* file_name) noexcept {
   return dlopen(file_name, RTLD_NOW | RTLD_LOCAL);
 }
 
-zarnik::function_address platform::find_export(library lib, const char* name) {
+function_address native::find_export(library lib, const char* name) {
   void* const address = dlsym(lib, name);
   if (address == nullptr) {
     return nullptr;
@@ -172,7 +172,7 @@ zarnik::function_address platform::find_export(library lib, const char* name) {
     return nullptr;
   }
 #endif
-  return reinterpret_cast<zarnik::function_address>(address);
+  return reinterpret_cast<function_address>(address);
 }
 
 void clear_last_error() noexcept {}
@@ -181,8 +181,4 @@ std::optional<unsigned long> last_error() noexcept { return std::nullopt; }
 
 std::string system_message(unsigned long /*code*/) { return ""; }
 
-std::optional<unsigned> console_output_code_page() noexcept {
-  return std::nullopt;
-}
-
-}  // namespace loader
+}  // namespace platform
