@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include "last_error.hpp"
 #include "loader.hpp"
 #include "native.hpp"
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "last_error.hpp"
 #include "loader.hpp"
 #include "native.hpp"
 
