@@ -1,6 +1,6 @@
 #include "console_hint.hpp"
 
-#include <cstdio>
+#include <iostream>
 #include <optional>
 
 #include "console_output.hpp"
@@ -11,9 +11,8 @@ void write_console_hint() {
   if (!code_page || *code_page == 932) {
     return;
   }
-  std::fprintf(stderr,
-               "call-user32: this console uses code page %u; the dialogue is "
-               "written in code page 932 (Japanese): run \"chcp 932\" first, "
-               "with a font that has Japanese characters\n",
-               *code_page);
+  std::cerr << "call-user32: this console uses code page " << *code_page
+            << "; the dialogue is written in code page 932 (Japanese): run "
+               "\"chcp 932\" first, with a font that has Japanese "
+               "characters\n";
 }
