@@ -9,6 +9,7 @@
 #include "argument_entry.hpp"
 #include "argument_list.hpp"
 #include "call_report.hpp"
+#include "error_line.hpp"
 #include "exit_status.hpp"
 #include "loader.hpp"
 #include "make_call.hpp"
@@ -30,8 +31,7 @@ zarnik::function_address enter_function(std::string& name) {
   std::string load_failure;
   const platform::library library = platform::load("user32.dll", load_failure);
   if (library == nullptr) {
-    std::cerr << "call-user32: cannot load user32.dll: " << load_failure
-              << '\n';
+    write_error_line("cannot load user32.dll: " + load_failure);
   }
   std::cout << texts::name_prompt;
   std::cin >> name;
@@ -58,7 +58,7 @@ std::size_t enter_arguments(zarnik::slot* args, argument_list& list) {
   return count;
 }
 
-// Why no call is to be made, as the line on std::cerr says it; empty when
+// Why no call is to be made, as the line on standard error says it; empty when
 // the call is to be made. A value the user did not type is never passed:
 // the call would take fewer arguments, or other values, than were entered.
 // A dry run is said, so that a typo such as "Int" is seen.
@@ -126,7 +126,7 @@ int call_dialogue(bool show_result) {
     call_and_report({*result, module_name, function, args, count}, list,
                     show_result);
   } else {
-    std::cerr << "call-user32: " << why_not << "; no call made\n";
+    write_error_line(why_not + "; no call made");
   }
 
   // Final read.

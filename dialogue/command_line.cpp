@@ -88,9 +88,8 @@ command_line usage_error(std::string_view word, bool unknown_option) {
   command_line request;
   request.what = command_line::action::usage_error;
   request.usage_line =
-      std::string("call-user32: ") +
-      (unknown_option ? "unknown option " : "unexpected argument ") +
-      quote_word(word, '\'') + "; try 'call-user32 --help'\n";
+      std::string(unknown_option ? "unknown option " : "unexpected argument ") +
+      quote_word(word, '\'') + "; try 'call-user32 --help'";
   return request;
 }
 

@@ -9,9 +9,9 @@ struct command_line {
   action what = action::dialogue;
   /// --show-result: the dialogue reports the call it made.
   bool show_result = false;
-  /// For a usage error, its line for standard error: the first word that
-  /// is wrong, an unknown option (a word starting with '-') or an
-  /// unexpected argument.
+  /// For a usage error, what its line on standard error says after the
+  /// program's name: the first word that is wrong, an unknown option (a
+  /// word starting with '-') or an unexpected argument.
   std::string usage_line;
 };
 

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <new>
 #include <streambuf>
+#include <string>
 
 #include <zarnik/version.hpp>
 
@@ -12,6 +13,7 @@
 #include "command_line.hpp"
 #include "console_hint.hpp"
 #include "console_output.hpp"
+#include "error_line.hpp"
 #include "exit_status.hpp"
 #include "output_watch.hpp"
 
@@ -22,9 +24,9 @@ int run_dialogue(bool show_result) {
     write_console_hint();
     return call_dialogue(show_result);
   } catch (const std::bad_alloc&) {
-    std::cerr << "call-user32: out of memory while reading the input\n";
+    write_error_line("out of memory while reading the input");
   } catch (const std::exception& e) {
-    std::cerr << "call-user32: " << e.what() << '\n';
+    write_error_line(e.what());
   }
   return exit_status::program_failure;
 }
@@ -32,7 +34,7 @@ int run_dialogue(bool show_result) {
 int run(const command_line& request) {
   switch (request.what) {
     case command_line::action::usage_error:
-      std::cerr << request.usage_line;
+      write_error_line(request.usage_line);
       return exit_status::usage_error;
     case command_line::action::help:
       std::cout << usage_text() << std::flush;
@@ -61,11 +63,11 @@ int with_output_checked(int status, output_watch& watch) {
   if (!watch.failed()) {
     return status;
   }
-  std::cerr << "call-user32: cannot write standard output";
+  std::string line = "cannot write standard output";
   if (watch.error() != 0) {
-    std::cerr << ": " << std::strerror(watch.error());
+    line += std::string(": ") + std::strerror(watch.error());
   }
-  std::cerr << '\n';
+  write_error_line(line);
   return status == exit_status::dialogue_ended ? exit_status::program_failure
                                                : status;
 }
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
   // A Windows console gets the dialogue's bytes as they stand; a file or a
   // pipe the runtime's stream as ever. Standard error, whose lines quote
   // the words typed, likewise: every line the program writes there goes
-  // through std::cerr.
+  // through std::cerr (write_error_line).
   using platform::console_output;
   console_output console(console_output::standard_stream::output);
   console_output console_error(console_output::standard_stream::error);
