@@ -1,9 +1,15 @@
 #include "read_value.hpp"
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <locale>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <type_traits>
@@ -68,6 +74,85 @@ bool names_zero(const std::string& text) {
   return true;
 }
 
+// `text`, a number whose exponent is written with more than four digits,
+// with that exponent folded into its significand's point: "1" and 20,038
+// zeros with "e-20038" becomes "0.1e1". Its value is the same, and its
+// exponent small enough for any C runtime (mingw-w64's reads at most 19999
+// of one). nullopt for a number whose exponent is short, or that has none.
+std::optional<std::string> with_short_exponent(const std::string& text) {
+  const std::size_t e = text.find_first_of("eE");
+  if (e == std::string::npos) {
+    return std::nullopt;
+  }
+  std::size_t i = e + 1;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    ++i;
+  }
+  while (i < text.size() && text[i] == '0') {
+    ++i;
+  }
+  if (text.size() - i <= 4) {
+    return std::nullopt;
+  }
+  // Beyond a billion the value is zero or out of range all the same.
+  constexpr long long exponent_limit = 1000000000;
+  long long exponent = 0;
+  for (; i < text.size(); ++i) {
+    exponent = std::min(exponent * 10 + (text[i] - '0'), exponent_limit);
+  }
+  exponent = negative ? -exponent : exponent;
+
+  // The significand's digits without leading and trailing zeros, as
+  // 0.digits times ten to the power of `point` + exponent.
+  std::string sign;
+  std::string digits;
+  long long point = 0;
+  bool after_point = false;
+  for (std::size_t k = 0; k < e; ++k) {
+    const char c = text[k];
+    if (c == '-' || c == '+') {
+      sign = c == '-' ? "-" : "";
+    } else if (c == '.') {
+      after_point = true;
+    } else if (digits.empty() && c == '0') {
+      point -= after_point ? 1 : 0;
+    } else {
+      digits += c;
+      point += after_point ? 0 : 1;
+    }
+  }
+  while (!digits.empty() && digits.back() == '0') {
+    digits.pop_back();
+  }
+  if (digits.empty()) {
+    return sign + "0";
+  }
+  // 0.digits lies in [0.1, 1): past four digits of exponent a float is
+  // zero or out of range however many digits there are.
+  const long long shifted = std::clamp(point + exponent, -9999LL, 9999LL);
+  return sign + "0." + digits + "e" + std::to_string(shifted);
+}
+
+// Reads a float whose exponent is written long again, from the same value
+// with a short exponent, so that every C runtime gives it the same value;
+// sets or clears the failure of std::cin as its range says.
+void reread_long_exponent(float& n, const std::string& text) {
+  const std::optional<std::string> shorter = with_short_exponent(text);
+  if (!shorter) {
+    return;
+  }
+  errno = 0;
+  const float value = std::strtof(shorter->c_str(), nullptr);
+  if (errno == ERANGE && std::isinf(value)) {
+    n = std::copysign(std::numeric_limits<float>::max(), value);
+    std::cin.setstate(std::ios::failbit);
+    return;
+  }
+  n = value;
+  std::cin.clear(std::cin.rdstate() & ~std::ios::failbit);
+}
+
 }  // namespace
 
 template <typename Number>
@@ -85,6 +170,9 @@ entry read_number(Number& n, std::string& text) {
   const std::ios::iostate state = std::cin.rdstate();
   std::cin.rdbuf(source);
   std::cin.clear(state);
+  if constexpr (std::is_same_v<Number, float>) {
+    reread_long_exponent(n, text);
+  }
   if (std::cin.fail()) {
     return entry::unreadable;
   }
