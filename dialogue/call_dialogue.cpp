@@ -71,8 +71,8 @@ std::string refusal(const argument_list& list, const type_word* result,
     return "input ended before the return type";
   }
   if (result == nullptr) {
-    return "return type " + quote_word(return_type) +
-           " is none of int, float, string";
+    return "return type " + quote_word(return_type) + " is none of " +
+           type_word_list();
   }
   return "";
 }

@@ -118,6 +118,14 @@ const type_word* find_type_word(std::string_view word) {
   return nullptr;
 }
 
+std::string type_word_list() {
+  std::string words;
+  for (const type_word& row : table) {
+    words += (words.empty() ? "" : ", ") + std::string(row.word);
+  }
+  return words;
+}
+
 const type_word* type_word_held(const zarnik::slot& slot) {
   for (const type_word& row : table) {
     if (row.held_by(slot)) {

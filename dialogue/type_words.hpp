@@ -66,6 +66,9 @@ struct type_word {
 /// The row whose word is `word`, compared exactly; null for any other word.
 const type_word* find_type_word(std::string_view word);
 
+/// The words of the rows in order, "int, float, string".
+std::string type_word_list();
+
 /// The row of the type `slot` holds; null when it holds none of them.
 const type_word* type_word_held(const zarnik::slot& slot);
 
