@@ -12,67 +12,8 @@
 #include <optional>
 #include <streambuf>
 #include <string>
-#include <type_traits>
-#include <utility>
 
 namespace {
-
-// Hands on the characters of another stream buffer one at a time and keeps
-// a copy of each one taken. The character shown but not yet taken is still
-// the other buffer's, so putting that one back in place loses nothing and
-// reads nothing more than the reader itself looked at.
-class copy_taken final : public std::streambuf {
- public:
-  explicit copy_taken(std::streambuf& source) noexcept : source_(&source) {}
-
-  /// The characters taken so far, handed over.
-  std::string release() {
-    settle();
-    return std::move(taken_);
-  }
-
- protected:
-  int_type underflow() override {
-    settle();
-    const int_type c = source_->sgetc();
-    if (traits_type::eq_int_type(c, traits_type::eof())) {
-      return c;
-    }
-    shown_ = traits_type::to_char_type(c);
-    setg(&shown_, &shown_, &shown_ + 1);
-    return c;
-  }
-
- private:
-  // Takes the shown character from the source once the reader moved past
-  // it.
-  void settle() {
-    if (gptr() != nullptr && gptr() == egptr()) {
-      taken_ += shown_;
-      source_->sbumpc();
-      setg(nullptr, nullptr, nullptr);
-    }
-  }
-
-  std::streambuf* source_;
-  char shown_ = '\0';
-  std::string taken_;
-};
-
-// True when the number written in `text` (digits with an optional sign,
-// fraction and exponent) is zero: no digit of its significand is other
-// than 0, whatever its exponent.
-bool names_zero(const std::string& text) {
-  for (const char c : text) {
-    if (c == 'e' || c == 'E') {
-      break;
-    }
-    if (c >= '1' && c <= '9') {
-      return false;
-    }
-  }
-  return true;
-}
 
 // `text`, a number whose exponent is written with more than four digits,
 // with that exponent folded into its significand's point: "1" and 20,038
@@ -134,10 +75,48 @@ std::optional<std::string> with_short_exponent(const std::string& text) {
   return sign + "0." + digits + "e" + std::to_string(shifted);
 }
 
+}  // namespace
+
+bool read_detail::skip_to_word() {
+  if ((std::cin >> std::ws).eof()) {
+    std::cin.setstate(std::ios::failbit);
+    return false;
+  }
+  return true;
+}
+
+std::string read_detail::word_copy::finish() {
+  if (finished_) {
+    return "";
+  }
+  finished_ = true;
+  std::string taken = copy_.release();
+  // rdbuf() clears the state, which tells how the extraction went.
+  const std::ios::iostate state = std::cin.rdstate();
+  std::cin.rdbuf(source_);
+  std::cin.clear(state);
+  return taken;
+}
+
+// True when the number written in `text` (digits with an optional sign,
+// fraction and exponent) is zero: no digit of its significand is other
+// than 0, whatever its exponent.
+bool read_detail::names_zero(const std::string& text) {
+  for (const char c : text) {
+    if (c == 'e' || c == 'E') {
+      break;
+    }
+    if (c >= '1' && c <= '9') {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Reads a float whose exponent is written long again, from the same value
 // with a short exponent, so that every C runtime gives it the same value;
 // sets or clears the failure of std::cin as its range says.
-void reread_long_exponent(float& n, const std::string& text) {
+void read_detail::reread_long_exponent(float& n, const std::string& text) {
   const std::optional<std::string> shorter = with_short_exponent(text);
   if (!shorter) {
     return;
@@ -153,42 +132,12 @@ void reread_long_exponent(float& n, const std::string& text) {
   std::cin.clear(std::cin.rdstate() & ~std::ios::failbit);
 }
 
-}  // namespace
-
-template <typename Number>
-entry read_number(Number& n, std::string& text) {
-  if ((std::cin >> std::ws).eof()) {
-    std::cin.setstate(std::ios::failbit);
-    return entry::input_ended;
-  }
-  std::streambuf* const source = std::cin.rdbuf();
-  copy_taken copy(*source);
-  std::cin.rdbuf(&copy);
-  std::cin >> n;
-  text = copy.release();
-  // rdbuf() clears the state, which tells how the extraction went.
-  const std::ios::iostate state = std::cin.rdstate();
-  std::cin.rdbuf(source);
-  std::cin.clear(state);
-  if constexpr (std::is_same_v<Number, float>) {
-    reread_long_exponent(n, text);
-  }
-  if (std::cin.fail()) {
-    return entry::unreadable;
-  }
-  // A number too small for its type reads as zero without failing: it is
-  // out of the type's range as much as one too large, which fails.
-  if constexpr (std::is_floating_point_v<Number>) {
-    if (n == 0 && !names_zero(text)) {
-      std::cin.setstate(std::ios::failbit);
-      return entry::unreadable;
-    }
-  }
+entry read_detail::word_end() {
   // The extraction stopped at a character it looked at and left: unless
   // it is white space, the number was only the start of its word. At the
   // end of the input nothing is left to look at.
   if (!std::cin.eof()) {
-    const std::char_traits<char>::int_type next = source->sgetc();
+    const std::char_traits<char>::int_type next = std::cin.rdbuf()->sgetc();
     if (!std::char_traits<char>::eq_int_type(next,
                                              std::char_traits<char>::eof()) &&
         !std::isspace(std::char_traits<char>::to_char_type(next),
@@ -198,9 +147,6 @@ entry read_number(Number& n, std::string& text) {
   }
   return entry::stored;
 }
-
-template entry read_number(int& n, std::string& text);
-template entry read_number(float& n, std::string& text);
 
 entry read_string(char*& array, std::size_t& size) {
   std::string word;

@@ -17,7 +17,8 @@
 namespace {
 
 // What differs between the types: one specialization for each type of
-// argument_types.
+// argument_types, with its words, how a value is read into a slot, and
+// its result line.
 template <class T>
 struct row_of;
 
@@ -35,6 +36,7 @@ struct row_of<int> {
     report.outcome = read_number(n, report.number);
     slot = n;
   }
+  static std::string result(int value) { return call_report::result(value); }
 };
 
 template <>
@@ -51,6 +53,7 @@ struct row_of<float> {
     report.outcome = read_number(n, report.number);
     slot = n;
   }
+  static std::string result(float value) { return call_report::result(value); }
 };
 
 template <>
@@ -64,6 +67,9 @@ struct row_of<char*> {
     char* array = nullptr;
     report.outcome = read_string(array, report.string_size);
     slot = array;
+  }
+  static std::string result(const char* value) {
+    return call_report::result(value);
   }
 };
 
@@ -95,7 +101,7 @@ constexpr type_word row() {
           [](const zarnik::slot& slot) { return slot.is<T>(); },
           &call_returning<T>,
           [](const typed_value& value) {
-            return call_report::result(std::get<T>(value));
+            return traits::result(std::get<T>(value));
           }};
 }
 
