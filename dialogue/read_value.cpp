@@ -15,16 +15,11 @@
 
 namespace {
 
-// `text`, a number whose exponent is written with more than four digits,
-// with that exponent folded into its significand's point: "1" and 20,038
-// zeros with "e-20038" becomes "0.1e1". Its value is the same, and its
-// exponent small enough for any C runtime (mingw-w64's reads at most 19999
-// of one). nullopt for a number whose exponent is short, or that has none.
-std::optional<std::string> with_short_exponent(const std::string& text) {
-  const std::size_t e = text.find_first_of("eE");
-  if (e == std::string::npos) {
-    return std::nullopt;
-  }
+// The exponent written after `text`'s e at `e`, when it has more than four
+// digits (leading zeros aside): beyond that some C runtimes stop reading
+// one (mingw-w64's at 19999). Beyond a billion the value is zero or out of
+// range all the same, so the exponent stops there.
+std::optional<long long> long_exponent(const std::string& text, std::size_t e) {
   std::size_t i = e + 1;
   const bool negative = i < text.size() && text[i] == '-';
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -36,14 +31,26 @@ std::optional<std::string> with_short_exponent(const std::string& text) {
   if (text.size() - i <= 4) {
     return std::nullopt;
   }
-  // Beyond a billion the value is zero or out of range all the same.
-  constexpr long long exponent_limit = 1000000000;
+  constexpr long long limit = 1000000000;
   long long exponent = 0;
   for (; i < text.size(); ++i) {
-    exponent = std::min(exponent * 10 + (text[i] - '0'), exponent_limit);
+    exponent = std::min(exponent * 10 + (text[i] - '0'), limit);
   }
-  exponent = negative ? -exponent : exponent;
+  return negative ? -exponent : exponent;
+}
 
+// `text`, a number whose exponent is written with more than four digits,
+// with that exponent folded into its significand's point: "1" and 20,038
+// zeros with "e-20038" becomes "0.1e1". Its value is the same, and its
+// exponent short enough for any C runtime. nullopt for a number whose
+// exponent is short, or that has none.
+std::optional<std::string> with_short_exponent(const std::string& text) {
+  const std::size_t e = text.find_first_of("eE");
+  const std::optional<long long> exponent =
+      e == std::string::npos ? std::nullopt : long_exponent(text, e);
+  if (!exponent) {
+    return std::nullopt;
+  }
   // The significand's digits without leading and trailing zeros, as
   // 0.digits times ten to the power of `point` + exponent.
   std::string sign;
@@ -71,7 +78,7 @@ std::optional<std::string> with_short_exponent(const std::string& text) {
   }
   // 0.digits lies in [0.1, 1): past four digits of exponent a float is
   // zero or out of range however many digits there are.
-  const long long shifted = std::clamp(point + exponent, -9999LL, 9999LL);
+  const long long shifted = std::clamp(point + *exponent, -9999LL, 9999LL);
   return sign + "0." + digits + "e" + std::to_string(shifted);
 }
 
