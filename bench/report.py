@@ -16,8 +16,8 @@ import statistics
 import subprocess
 import tempfile
 
-WAYS = ["direct", "thunk_only", "invoke", "invoke_header_only", "ffi_prep_call",
-        "ffi_prepared"]
+WAYS = ["direct", "thunk_only", "invoke", "invoke_header_only", "prepared",
+        "ffi_prep_call", "ffi_prepared"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 
@@ -138,6 +138,14 @@ def main():
     for case in cases:
         print(f"| {case} | {ir[case + '/invoke']:.0f} "
               f"| {ir[case + '/invoke_header_only']:.0f} |")
+    print()
+    print(f"prepared call instructions per call against the direct call, "
+          f"{compiler}:")
+    print("| case | direct | prepared | prepared / direct |")
+    print("|---|---|---|---|")
+    for case in cases:
+        d, p = ir[case + "/direct"], ir[case + "/prepared"]
+        print(f"| {case} | {d:.0f} | {p:.0f} | {p / d:.2f} |")
     print()
 
     # (label, source, macros): the user's file once in each mode; the whole
