@@ -159,6 +159,8 @@ def main():
          os.path.join(HERE, "user_file.cpp"), ("ZARNIK_COMPILED",)),
         ("whole tree: src/invoke.cpp, all 363 signatures",
          os.path.join(ROOT, "src", "invoke.cpp"), ("ZARNIK_COMPILED",)),
+        ("prepared calls: src/prepared_call.cpp, all 363 signatures",
+         os.path.join(ROOT, "src", "prepared_call.cpp"), ("ZARNIK_COMPILED",)),
         ("floor: 363 closures in std::function, no walk",
          os.path.join(HERE, "floor_std_function.cpp"), ()),
     ]
