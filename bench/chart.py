@@ -32,6 +32,7 @@ def main():
     bar, gap, pad = 18, 44, 60
     per_case = bar * len(WAYS) * len(runs)
     width = pad + len(cases) * (per_case + gap) + 20
+    width = max(width, pad + len(WAYS) * 205 + 20)  # room for the legend
     height, top, bottom = 430, 40, 330
     top_value = max(r["ir"].get(f"{c}/{w}", 0) for r in runs for c in cases
                     for w, _, _ in WAYS)
