@@ -156,8 +156,8 @@ TEST_F(PassedBuffers, APointerIntoABufferIsNamed) {
 // ---- the fault's description ----
 
 std::string signal_text(int signal, bool has_address, std::uintptr_t at) {
-  loader::fault_text text;
-  loader::describe_signal(text, signal, has_address, at);
+  platform::fault_text text;
+  platform::describe_signal(text, signal, has_address, at);
   return {text.data(), text.size()};
 }
 
@@ -178,8 +178,9 @@ TEST(FaultText, Signals) {
 
 std::string exception_text(std::uint32_t code,
                            std::vector<std::uint64_t> parameters) {
-  loader::fault_text text;
-  loader::describe_exception(text, code, parameters.size(), parameters.data());
+  platform::fault_text text;
+  platform::describe_exception(text, code, parameters.size(),
+                               parameters.data());
   return {text.data(), text.size()};
 }
 
@@ -204,13 +205,13 @@ TEST(FaultText, WindowsExceptions) {
 }
 
 TEST(FaultText, ALongTextIsCutAtItsCapacity) {
-  loader::fault_text text;
+  platform::fault_text text;
   const std::string long_text(500, 'x');
   text.append(long_text.c_str());
   text.append("more");
   EXPECT_EQ(std::string(text.data()),
-            std::string(loader::fault_text::capacity(), 'x'));
-  EXPECT_EQ(text.size(), loader::fault_text::capacity());
+            std::string(platform::fault_text::capacity(), 'x'));
+  EXPECT_EQ(text.size(), platform::fault_text::capacity());
 }
 
 // ---- the guard ----
@@ -245,10 +246,10 @@ __attribute__((noinline)) int deeper(volatile char* previous) {
 TEST_F(CallGuardDeathTest, ACrashWhileArmedIsOneLineAndStatus4) {
   EXPECT_EXIT(
       {
-        const loader::call_guard guard("call-user32: the call of x failed: ");
+        const platform::call_guard guard("call-user32: the call of x failed: ");
         read_at(12);
       },
-      testing::ExitedWithCode(loader::call_guard::crash_status),
+      testing::ExitedWithCode(platform::call_guard::crash_status),
       std::string("^call-user32: the call of x failed: signal SIGSEGV "
                   "\\(segmentation fault\\) at address ") +
           (platform_rules::fault_address_is_its_page ? "0x0" : "0xc") + "\n$");
@@ -257,10 +258,10 @@ TEST_F(CallGuardDeathTest, ACrashWhileArmedIsOneLineAndStatus4) {
 TEST_F(CallGuardDeathTest, AStackOverflowWhileArmedIsReported) {
   EXPECT_EXIT(
       {
-        const loader::call_guard guard("overflow: ");
+        const platform::call_guard guard("overflow: ");
         deeper(nullptr);
       },
-      testing::ExitedWithCode(loader::call_guard::crash_status),
+      testing::ExitedWithCode(platform::call_guard::crash_status),
       "^overflow: signal SIGSEGV \\(segmentation fault\\) at address "
       "0x[0-9a-f]+\n$");
 }
@@ -276,7 +277,7 @@ TEST_F(CallGuardDeathTest, AfterTheCallACrashIsNotCaught) {
         own.sa_handler = exit_with_7;
         sigemptyset(&own.sa_mask);
         sigaction(SIGSEGV, &own, nullptr);
-        { const loader::call_guard guard("not this: "); }
+        { const platform::call_guard guard("not this: "); }
         read_at(12);
       },
       testing::ExitedWithCode(7), "^$");
@@ -291,7 +292,7 @@ TEST(CallGuard, RestoresTheHandlersOfBefore) {
   ASSERT_EQ(sigaction(SIGFPE, &own, &before), 0);
   stack_t stack_before{};
   sigaltstack(nullptr, &stack_before);
-  { const loader::call_guard guard("x"); }
+  { const platform::call_guard guard("x"); }
   struct sigaction after {};
   sigaction(SIGFPE, &before, &after);
   EXPECT_EQ(after.sa_handler, SIG_IGN);

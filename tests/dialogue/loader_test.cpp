@@ -13,19 +13,19 @@ namespace {
 using namespace std::string_view_literals;
 
 TEST(Loader, AMissingLibraryLoadsNothing) {
-  EXPECT_EQ(loader::load("no-such-library-anywhere.dll"), nullptr);
+  EXPECT_EQ(platform::load("no-such-library-anywhere.dll"), nullptr);
 }
 
 TEST(Loader, AFailedLoadGivesTheLoadersReason) {
   std::string reason;
-  EXPECT_EQ(loader::load("no-such-library-anywhere.dll", reason), nullptr);
+  EXPECT_EQ(platform::load("no-such-library-anywhere.dll", reason), nullptr);
   EXPECT_NE(reason.find("no-such-library-anywhere.dll"), std::string::npos)
       << reason;
   EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
 
   // A library that loads leaves the reason as it was.
   reason = "kept";
-  EXPECT_NE(loader::load(ZARNIK_STAND_IN_PATH, reason), nullptr);
+  EXPECT_NE(platform::load(ZARNIK_STAND_IN_PATH, reason), nullptr);
   EXPECT_EQ(reason, "kept");
 }
 
@@ -84,7 +84,7 @@ TEST(Loader, AFailedLoadSaysWhereItLooked) {
         " " + r.file_name);
     const library_path_setting setting(r.library_path);
     std::string reason;
-    ASSERT_EQ(loader::load(r.file_name, reason), nullptr);
+    ASSERT_EQ(platform::load(r.file_name, reason), nullptr);
     const std::size_t at = reason.find(" (looked in ");
     if (r.looked_in == nullptr) {
       EXPECT_EQ(at, std::string::npos) << reason;
@@ -99,19 +99,19 @@ TEST(Loader, AFailedLoadSaysWhereItLooked) {
 
 TEST(Loader, NothingLoadedResolvesNothing) {
   // dlsym would search the whole process for a null handle.
-  EXPECT_EQ(loader::resolve(nullptr, "malloc"), nullptr);
-  EXPECT_EQ(loader::resolve(nullptr, "MessageBoxA"), nullptr);
+  EXPECT_EQ(platform::resolve(nullptr, "malloc"), nullptr);
+  EXPECT_EQ(platform::resolve(nullptr, "MessageBoxA"), nullptr);
 }
 
 TEST(Loader, ResolvesOnlyTheLibrarysOwnFunctionsByExactName) {
-  const loader::library lib = loader::load(ZARNIK_STAND_IN_PATH);
+  const platform::library lib = platform::load(ZARNIK_STAND_IN_PATH);
   ASSERT_NE(lib, nullptr);
 
   const auto get_double_click_time =
-      reinterpret_cast<int (*)()>(loader::resolve(lib, "GetDoubleClickTime"));
+      reinterpret_cast<int (*)()>(platform::resolve(lib, "GetDoubleClickTime"));
   ASSERT_NE(get_double_click_time, nullptr);
   EXPECT_EQ(get_double_click_time(), 500);
-  EXPECT_NE(loader::resolve(lib, "MessageBoxA"), nullptr);
+  EXPECT_NE(platform::resolve(lib, "MessageBoxA"), nullptr);
 
   const std::string_view unresolved[] = {
       "messageboxa",       // case differs
@@ -124,7 +124,7 @@ TEST(Loader, ResolvesOnlyTheLibrarysOwnFunctionsByExactName) {
   };
   for (const std::string_view name : unresolved) {
     SCOPED_TRACE(std::string(name));
-    EXPECT_EQ(loader::resolve(lib, name), nullptr);
+    EXPECT_EQ(platform::resolve(lib, name), nullptr);
   }
 }
 

@@ -60,7 +60,7 @@ TEST(ConsoleOutput, EveryByteGoesOutAsItStandsAndEachLineEndAsCrLf) {
     expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
   }
   {
-    console_output console(pipe.write);
+    platform::console_output console(pipe.write);
     output_watch watch(console);
     std::ostream out(&watch);
     out << text << std::flush;
@@ -77,7 +77,7 @@ TEST(ConsoleOutput, OutputLongerThanItsBufferArrivesWholeAndInOrder) {
     text += "line " + std::to_string(line) + '\n';
     expected += "line " + std::to_string(line) + "\r\n";
   }
-  console_output console(pipe.write);
+  platform::console_output console(pipe.write);
   std::ostream out(&console);
   out << text << std::flush;
   EXPECT_TRUE(out.good());
@@ -86,7 +86,7 @@ TEST(ConsoleOutput, OutputLongerThanItsBufferArrivesWholeAndInOrder) {
 
 TEST(ConsoleOutput, NothingReachesTheHandleBeforeAFlush) {
   pipe_ends pipe;
-  console_output console(pipe.write);
+  platform::console_output console(pipe.write);
   std::ostream out(&console);
   out << "\x8c\xc4\x82\xd1 : ";
   EXPECT_EQ(pipe.drained(), "");
@@ -97,7 +97,7 @@ TEST(ConsoleOutput, NothingReachesTheHandleBeforeAFlush) {
 TEST(ConsoleOutput, ALostWriteIsSeenByTheWatchWithItsReason) {
   pipe_ends pipe;
   pipe.close_read();
-  console_output console(pipe.write);
+  platform::console_output console(pipe.write);
   output_watch watch(console);
   std::ostream out(&watch);
   out << "lost" << std::endl;
@@ -107,10 +107,12 @@ TEST(ConsoleOutput, ALostWriteIsSeenByTheWatchWithItsReason) {
 
 TEST(ConsoleOutput, AttachesToNoStandardStreamThatIsNoConsole) {
   // CTest gives the test's standard output and error as pipes.
+  EXPECT_FALSE(platform::console_output(
+                   platform::console_output::standard_stream::output)
+                   .attached());
   EXPECT_FALSE(
-      console_output(console_output::standard_stream::output).attached());
-  EXPECT_FALSE(
-      console_output(console_output::standard_stream::error).attached());
+      platform::console_output(platform::console_output::standard_stream::error)
+          .attached());
 }
 
 }  // namespace

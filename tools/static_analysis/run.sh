@@ -16,7 +16,7 @@ cd "$root"
 mapfile -t sources < <(python3 - "$database" "$root" <<'PY'
 import json, os, sys
 database, root = sys.argv[1], sys.argv[2]
-dirs = ("src", "dialogue", "loader", "user32_stand_in")
+dirs = ("src", "dialogue", "platform", "user32_stand_in")
 seen = set()
 for entry in json.load(open(database)):
     path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))

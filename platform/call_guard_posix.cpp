@@ -14,7 +14,7 @@
 #include "call_guard.hpp"
 #include "fault_text.hpp"
 
-namespace loader {
+namespace platform {
 
 namespace {
 
@@ -106,4 +106,4 @@ call_guard::~call_guard() {
   armed_size = 0;
 }
 
-}  // namespace loader
+}  // namespace platform

@@ -9,7 +9,7 @@
 #include "call_guard.hpp"
 #include "fault_text.hpp"
 
-namespace loader {
+namespace platform {
 
 namespace {
 
@@ -90,4 +90,4 @@ call_guard::~call_guard() {
   armed_size = 0;
 }
 
-}  // namespace loader
+}  // namespace platform

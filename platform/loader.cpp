@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform.hpp"
+#include "native.hpp"
 
-namespace loader {
+namespace platform {
 
 std::string one_line(std::string text) {
   std::replace_if(
@@ -18,14 +18,14 @@ std::string one_line(std::string text) {
   return text;
 }
 
-zarnik::function_address resolve(library lib, std::string_view name) {
+function_address resolve(library lib, std::string_view name) {
   // A null handle would make the platform search other modules.
   if (lib == nullptr || name.empty() ||
       name.find('\0') != std::string_view::npos) {
     return nullptr;
   }
   const std::string terminated(name);
-  return platform::find_export(lib, terminated.c_str());
+  return native::find_export(lib, terminated.c_str());
 }
 
-}  // namespace loader
+}  // namespace platform

@@ -1,15 +1,16 @@
 // The platform layer on Windows: LoadLibraryA, GetProcAddress, the
-// thread's last error, FormatMessageA and the console's code page.
+// thread's last error, and FormatMessageA.
 #include <windows.h>
 
 #include <cctype>
 #include <optional>
 #include <string>
 
+#include "last_error.hpp"
 #include "loader.hpp"
-#include "platform.hpp"
+#include "native.hpp"
 
-namespace loader {
+namespace platform {
 
 library load(const char* file_name, std::string& reason) {
   const HMODULE handle = LoadLibraryA(file_name);
@@ -34,9 +35,9 @@ library load(const char* file_name, std::string& reason) {
 
 library load(const char* file_name) noexcept { return LoadLibraryA(file_name); }
 
-zarnik::function_address platform::find_export(library lib, const char* name) {
+function_address native::find_export(library lib, const char* name) {
   const FARPROC address = GetProcAddress(static_cast<HMODULE>(lib), name);
-  return reinterpret_cast<zarnik::function_address>(address);
+  return reinterpret_cast<function_address>(address);
 }
 
 void clear_last_error() noexcept { SetLastError(0); }
@@ -57,14 +58,4 @@ std::string system_message(unsigned long code) {
   return one_line(std::string(text, length));
 }
 
-std::optional<unsigned> console_output_code_page() noexcept {
-  // Only a console shows the bytes through its code page; GetConsoleMode
-  // fails for a file or a pipe.
-  DWORD mode = 0;
-  if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) == 0) {
-    return std::nullopt;
-  }
-  return static_cast<unsigned>(GetConsoleOutputCP());
-}
-
-}  // namespace loader
+}  // namespace platform

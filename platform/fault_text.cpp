@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace loader {
+namespace platform {
 
 void fault_text::append(const char* text) noexcept {
   char* const line = text_.data();
@@ -131,4 +131,4 @@ void describe_exception(fault_text& out, std::uint32_t code,
   out.append(")");
 }
 
-}  // namespace loader
+}  // namespace platform

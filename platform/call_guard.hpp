@@ -1,10 +1,10 @@
-#ifndef ZARNIK_LOADER_CALL_GUARD_HPP
-#define ZARNIK_LOADER_CALL_GUARD_HPP
+#ifndef ZARNIK_PLATFORM_CALL_GUARD_HPP
+#define ZARNIK_PLATFORM_CALL_GUARD_HPP
 
 #include <memory>
 #include <string>
 
-namespace loader {
+namespace platform {
 
 /// While it lives, a crash anywhere in the process ends it at once: one
 /// line on standard error, `line` followed by what the fault was and an end
@@ -37,6 +37,6 @@ class call_guard {
   std::unique_ptr<saved> saved_;
 };
 
-}  // namespace loader
+}  // namespace platform
 
-#endif  // ZARNIK_LOADER_CALL_GUARD_HPP
+#endif  // ZARNIK_PLATFORM_CALL_GUARD_HPP

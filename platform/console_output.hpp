@@ -1,9 +1,16 @@
-#ifndef ZARNIK_LOADER_CONSOLE_OUTPUT_HPP
-#define ZARNIK_LOADER_CONSOLE_OUTPUT_HPP
+#ifndef ZARNIK_PLATFORM_CONSOLE_OUTPUT_HPP
+#define ZARNIK_PLATFORM_CONSOLE_OUTPUT_HPP
 
 #include <cstddef>
+#include <optional>
 #include <streambuf>
 #include <string>
+
+namespace platform {
+
+/// The output code page of the console that standard output is; nullopt
+/// when it is a file or a pipe, and where consoles have no code page.
+std::optional<unsigned> console_output_code_page() noexcept;
 
 /// A stream buffer that hands its bytes to a Windows console as they
 /// stand, through WriteFile on the console's handle: the console shows
@@ -60,4 +67,6 @@ inline std::streambuf& standard_output_buffer(console_output& console,
   return runtime;
 }
 
-#endif  // ZARNIK_LOADER_CONSOLE_OUTPUT_HPP
+}  // namespace platform
+
+#endif  // ZARNIK_PLATFORM_CONSOLE_OUTPUT_HPP

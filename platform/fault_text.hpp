@@ -1,5 +1,5 @@
-#ifndef ZARNIK_LOADER_FAULT_TEXT_HPP
-#define ZARNIK_LOADER_FAULT_TEXT_HPP
+#ifndef ZARNIK_PLATFORM_FAULT_TEXT_HPP
+#define ZARNIK_PLATFORM_FAULT_TEXT_HPP
 
 #include <array>
 #include <cstddef>
@@ -9,7 +9,7 @@
 // without allocating, so that a signal handler or an exception filter can
 // use it. Platform-neutral: each platform's guard passes in what its fault
 // record holds.
-namespace loader {
+namespace platform {
 
 /// A line of at most capacity() characters, filled by appending; what does
 /// not fit is dropped.
@@ -49,6 +49,6 @@ void describe_exception(fault_text& out, std::uint32_t code,
                         std::size_t parameter_count,
                         const std::uint64_t* parameters) noexcept;
 
-}  // namespace loader
+}  // namespace platform
 
-#endif  // ZARNIK_LOADER_FAULT_TEXT_HPP
+#endif  // ZARNIK_PLATFORM_FAULT_TEXT_HPP
