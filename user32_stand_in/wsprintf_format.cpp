@@ -169,11 +169,11 @@ void put_string(bounded_output& out, const specification& s, const void* p,
       text += narrow[text.size()];
     }
   } else {
-    // Two bytes at a time: the string's address need not be aligned.
-    for (const char* unit = static_cast<const char*>(p); text.size() < most;
-         unit += 2) {
-      char16_t c = 0;
-      std::memcpy(&c, unit, sizeof c);
+    // Two bytes at a time, low byte first as Windows stores a WCHAR, on
+    // any host: the string's address need not be aligned.
+    for (const auto* unit = static_cast<const unsigned char*>(p);
+         text.size() < most; unit += 2) {
+      const auto c = static_cast<char16_t>(unit[0] | unit[1] << 8);
       if (c == 0) break;
       text += narrow_of(c);
     }
