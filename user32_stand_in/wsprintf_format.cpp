@@ -1,5 +1,6 @@
 #include "wsprintf_format.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +13,8 @@ namespace {
 // The output: the buffer holds 1,024 bytes, the NUL among them.
 class bounded_output {
  public:
+  static constexpr std::size_t limit = 1023;
+
   explicit bounded_output(char* buffer) : buffer_(buffer) {}
 
   void put(const std::string& text) {
@@ -25,7 +28,6 @@ class bounded_output {
   }
 
  private:
-  static constexpr std::size_t limit = 1023;
   char* buffer_;
   std::size_t size_ = 0;
 };
@@ -107,7 +109,9 @@ void put_padded(bounded_output& out, const specification& s,
                 const std::string& text, const std::string& sign = "",
                 bool zeros_allowed = false) {
   const std::size_t whole = sign.size() + text.size();
-  const std::size_t fill = s.width > whole ? s.width - whole : 0;
+  // No more fill than the buffer takes, for any width typed.
+  const std::size_t fill =
+      s.width > whole ? std::min(s.width - whole, bounded_output::limit) : 0;
   if (s.left) {
     out.put(sign + text + std::string(fill, ' '));
   } else if (s.zeros && zeros_allowed) {
@@ -125,7 +129,9 @@ std::string digits_of(std::uint64_t value, unsigned base, bool upper,
     text.insert(text.begin(), digits[value % base]);
     value /= base;
   } while (value != 0);
-  // At least one digit: a precision of 0 is taken as 1.
+  // At least one digit: a precision of 0 is taken as 1. No more zeros
+  // than the buffer takes.
+  least = std::min(least, bounded_output::limit);
   if (text.size() < least) text.insert(0, least - text.size(), '0');
   return text;
 }
@@ -134,7 +140,7 @@ std::string digits_of(std::uint64_t value, unsigned base, bool upper,
 std::uint64_t read_number(std::va_list& arguments, size bits, bool is_signed) {
   switch (bits) {
     case size::bits16: {
-      const auto v = static_cast<unsigned>(va_arg(arguments, unsigned));
+      const unsigned v = va_arg(arguments, unsigned);
       return is_signed ? static_cast<std::uint64_t>(static_cast<short>(v))
                        : static_cast<unsigned short>(v);
     }

@@ -1029,6 +1029,13 @@ std::vector<result_case> documented_cases() {
        "ssi",
        {format2, result_int(1023), after(1, std::string(1023, ' '))},
        false},
+      // A width beyond any buffer: still the first 1,023 characters.
+      {"HugeWidthCutAtTheBuffersSize",
+       "wsprintfA int string " + std::string(1100, '.') +
+           " string %99999999999999d int 6 end\n",
+       "ssi",
+       {format2, result_int(1023), after(1, std::string(1023, ' '))},
+       false},
   };
   std::vector<result_case> cases;
   for (const row& r : rows) {
