@@ -1,18 +1,22 @@
 #include "cp932.hpp"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace cp932 {
 
 namespace {
 
+// The members cppcheck misses are read through std::lower_bound's result.
 struct cp932_pair {
   unsigned short bytes;  // lead byte, trail byte
+  // cppcheck-suppress unusedStructMember
   char16_t code_point;
 };
 struct cp932_encoding {
   char16_t code_point;
+  // cppcheck-suppress unusedStructMember
   unsigned short bytes;  // one byte below 0x100
 };
 struct cp932_case {
@@ -32,11 +36,11 @@ struct windows_byte {
   unsigned char byte;
   char16_t code_point;
 };
-constexpr windows_byte windows_bytes[] = {{0x80, u'\u0080'},
-                                          {0xA0, u'\uF8F0'},
-                                          {0xFD, u'\uF8F1'},
-                                          {0xFE, u'\uF8F2'},
-                                          {0xFF, u'\uF8F3'}};
+constexpr std::array<windows_byte, 5> windows_bytes = {{{0x80, u'\u0080'},
+                                                        {0xA0, u'\uF8F0'},
+                                                        {0xFD, u'\uF8F1'},
+                                                        {0xFE, u'\uF8F2'},
+                                                        {0xFF, u'\uF8F3'}}};
 
 // Half-width katakana: the bytes 0xA1 to 0xDF, U+FF61 to U+FF9F.
 constexpr unsigned char first_katakana = 0xA1;
@@ -49,10 +53,10 @@ char16_t single_byte(unsigned char c) {
     return static_cast<char16_t>(first_katakana_code_point +
                                  (c - first_katakana));
   }
-  for (const windows_byte& w : windows_bytes) {
-    if (w.byte == c) return w.code_point;
-  }
-  return default_character;
+  const auto w =
+      std::find_if(windows_bytes.begin(), windows_bytes.end(),
+                   [c](const windows_byte& b) { return b.byte == c; });
+  return w != windows_bytes.end() ? w->code_point : default_character;
 }
 
 char16_t pair(unsigned char lead, unsigned char trail) {
@@ -75,11 +79,12 @@ void append_encoded(std::string& out, char16_t c) {
     out += static_cast<char>(first_katakana + (c - first_katakana_code_point));
     return;
   }
-  for (const windows_byte& w : windows_bytes) {
-    if (w.code_point == c) {
-      out += static_cast<char>(w.byte);
-      return;
-    }
+  const auto w =
+      std::find_if(windows_bytes.begin(), windows_bytes.end(),
+                   [c](const windows_byte& b) { return b.code_point == c; });
+  if (w != windows_bytes.end()) {
+    out += static_cast<char>(w->byte);
+    return;
   }
   const auto row = std::lower_bound(
       std::begin(cp932_encodings), std::end(cp932_encodings), c,
@@ -146,7 +151,7 @@ std::string round_trip(const char* text, std::size_t size,
   std::string out = encode(unicode);
   std::size_t i = 0;
   while (i < size) {
-    i += is_lead_byte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+    i += is_lead_byte(static_cast<unsigned char>(text[i])) ? 2U : 1U;
   }
   if (i > size) out += text[size - 1];  // a lead byte alone at the end
   return out;

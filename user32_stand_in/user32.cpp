@@ -149,7 +149,7 @@ char* convert_traced(const char* name, char* lpsz, char16_t (*map)(char16_t)) {
                      traced_pointer_and_string(lpsz);
   const std::size_t size = std::strlen(lpsz);
   const std::string converted = cp932::round_trip(lpsz, size, map);
-  std::memcpy(lpsz, converted.data(), std::min(size, converted.size()));
+  std::copy_n(converted.begin(), std::min(size, converted.size()), lpsz);
   write_trace(line + ") -> char* " + traced_pointer_and_string(lpsz) + "\n");
   return lpsz;
 }
@@ -215,7 +215,7 @@ USER32_EXPORT int CharToOemBuffA(char* lpszSrc, char* lpszDst,
   if (result != 0 && cchDstLength > 0) {
     const std::string converted = cp932::encode(
         cp932::decode(lpszSrc, static_cast<std::size_t>(cchDstLength)));
-    std::memcpy(lpszDst, converted.data(), converted.size());
+    std::copy(converted.begin(), converted.end(), lpszDst);
   }
   return result;
 }

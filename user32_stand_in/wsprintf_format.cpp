@@ -1,6 +1,7 @@
 #include "wsprintf_format.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -56,14 +57,14 @@ struct size_prefix {
   size strings;
   size numbers;
 };
-constexpr size_prefix size_prefixes[] = {
+constexpr std::array<size_prefix, 6> size_prefixes = {{
     {"I64", size::none, size::none, size::bits64},
     {"I32", size::none, size::none, size::bits32},
     {"I", size::none, size::none, size::pointer},
     {"h", size::narrow, size::narrow, size::bits16},
     {"l", size::wide, size::wide, size::bits32},
     {"w", size::none, size::wide, size::bits32},
-};
+}};
 
 enum class kind {
   character,
@@ -82,7 +83,7 @@ struct conversion {
   size plain;
   bool upper;  // hexadecimal digits in upper case
 };
-constexpr conversion conversions[] = {
+constexpr std::array<conversion, 10> conversions = {{
     {'c', kind::character, size::narrow, false},
     {'C', kind::character, size::wide, false},
     {'s', kind::string, size::narrow, false},
@@ -93,7 +94,7 @@ constexpr conversion conversions[] = {
     {'x', kind::hex, size::bits32, false},
     {'X', kind::hex, size::bits32, true},
     {'p', kind::pointer, size::pointer, true},
-};
+}};
 
 std::size_t read_count(const char*& f) {
   std::size_t n = 0;
@@ -271,11 +272,10 @@ int wsprintf_format(char* buffer, const char* format, std::va_list arguments) {
       }
     }
     if (*f == '\0') break;  // the format ends within the specification
-    const conversion* found = nullptr;
-    for (const conversion& c : conversions) {
-      if (c.type == *f) found = &c;
-    }
-    if (found == nullptr) {
+    const auto found =
+        std::find_if(conversions.begin(), conversions.end(),
+                     [f](const conversion& c) { return c.type == *f; });
+    if (found == conversions.end()) {
       // A character with no meaning here, such as the second % of %%, is
       // written as it is.
       out.put(std::string(1, *f));
