@@ -781,7 +781,11 @@ std::vector<result_case> string_effect_cases() {
        found("CharNextA") + entries("s"),
        0,
        {next_call, "result: char\\* <pointer> \\(argument 1's buffer \\+ 2\\)"},
-       {}},
+       // Under Wine in the Japanese locale too; CharNextA documents no
+       // last error.
+       {next_call,
+        "result: char\\* 0x[0-9a-f]+ \\(argument 1's buffer \\+ 2\\)",
+        "last error: [0-9]+( .*[^ ])?"}},
       // Filled by the function; the format and the string passed to it
       // stay as they were.
       {"BufferFilled",
