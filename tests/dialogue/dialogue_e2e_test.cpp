@@ -809,6 +809,22 @@ std::vector<result_case> string_effect_cases() {
         "result: int 3 \\(0x00000003\\)", kept_whole},
        {literal("call: int wsprintfA(char*, char*, int)"),
         "result: int 3 \\(0x00000003\\)", kept_whole, no_error}},
+      // Pairs at the ends of code page 932's ranges stay whole around the
+      // letters upper-cased: 歃 is 0x9f 0x5c ('\\' second), ÷ 0x81 0x80.
+      {"PairLedBy9fKeptWhole",
+       "CharUpperA string string " + cp932("a歃b") + " end\n",
+       found("CharUpperA") + entries("s"),
+       0,
+       {upper_call, "result: char\\* <pointer> \\(argument 1's buffer\\)",
+        literal("argument 1 after the call: char* \"" + cp932("A歃B") + "\"")},
+       {}},
+      {"PairEndedBy80KeptWhole",
+       "CharUpperA string string " + cp932("a÷b") + " end\n",
+       found("CharUpperA") + entries("s"),
+       0,
+       {upper_call, "result: char\\* <pointer> \\(argument 1's buffer\\)",
+        literal("argument 1 after the call: char* \"" + cp932("A÷B") + "\"")},
+       {}},
       // Wine's CharUpperA takes a small value as a character and returns
       // one: a pointer into no buffer, never read.
       {"ResultIntoNoBuffer",
