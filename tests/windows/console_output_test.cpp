@@ -126,6 +126,20 @@ TEST(ConsoleOutput, NoWriteCutsACharacterInTwo) {
   }
 }
 
+// A prompt or a line of up to 1,024 bytes reaches the console whole, in
+// one write, at the flush: none is cut where a console could show half.
+TEST(ConsoleOutput, ALineOfUpTo1024BytesGoesOutInOneWrite) {
+  recorded_writes recorded;
+  platform::console_output console(recorded_writes::record, &recorded);
+  std::ostream out(&console);
+  const std::string line = std::string(1022, 'a') + '\n';
+  out << line << std::flush;
+  EXPECT_EQ(recorded.writes,
+            std::vector<std::string>{std::string(1022, 'a') + "\r\n"});
+  out << "next" << std::flush;
+  EXPECT_EQ(recorded.writes.size(), 2U);
+}
+
 #ifdef _WIN32
 
 struct pipe_ends {
