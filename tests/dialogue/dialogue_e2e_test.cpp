@@ -321,13 +321,16 @@ std::vector<dialogue_case> cases() {
       {"FloatUnderflows", "GetSystemMetrics int float 1e-50\n", open_input,
        found("GetSystemMetrics") + entries("f"), 2, "",
        no_call(1, "not a float, or out of its range")},
+      {"FloatUnderflowsThenCutShort", "GetSystemMetrics int float 1e-50x\n",
+       open_input, found("GetSystemMetrics") + entries("f"), 2, "",
+       no_call(1, "not a float, or out of its range")},
       {"FloatUnderflowsNegative", "MessageBeep void float -1e-46\n", open_input,
        found("MessageBeep") + entries("f"), 2, "",
        no_call(1, "not a float, or out of its range")},
       {"FloatSubnormalsAndZerosInADryRun",
        "MessageBeep void float 1e-40 float 1.4e-45 float 0 float -0 "
-       "float 0e5 float 0.000 end\n",
-       open_input, found("MessageBeep") + entries("ffffff"), 0, "",
+       "float 0e5 float 0.000 float 0E5 end\n",
+       open_input, found("MessageBeep") + entries("fffffff"), 0, "",
        "call-user32: return type \"void\" is none of int, float, string; "
        "no call made"},
       {"FloatSubnormalsStored",
