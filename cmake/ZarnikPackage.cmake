@@ -155,10 +155,18 @@ if(WIN32)
   set(CPACK_SYSTEM_NAME win64)
 else()
   # Debian packages need dpkg-shlibdeps to compute their dependencies.
+  # Without it cpack makes the .tar.gz and then fails, naming the package
+  # to install (cmake/package/CPackOptions.cmake), rather than leave the
+  # .deb files out unsaid.
   find_program(ZARNIK_DPKG_SHLIBDEPS dpkg-shlibdeps)
-  set(CPACK_GENERATOR TGZ)
-  if(ZARNIK_DPKG_SHLIBDEPS)
-    list(APPEND CPACK_GENERATOR DEB)
+  set(CPACK_GENERATOR TGZ DEB)
+  set(CPACK_ZARNIK_DPKG_SHLIBDEPS "${ZARNIK_DPKG_SHLIBDEPS}")
+  if(NOT ZARNIK_DPKG_SHLIBDEPS AND CMAKE_BUILD_TYPE STREQUAL "Release")
+    message(WARNING "No dpkg-shlibdeps: this build can make no .deb "
+                    "packages, and its package step (cpack) will fail after "
+                    "the .tar.gz. Install the Debian package dpkg-dev "
+                    "(tools/install-prerequisites.sh packages) and configure "
+                    "again; cpack -G TGZ makes the .tar.gz alone.")
   endif()
   set(CPACK_SYSTEM_NAME "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
 endif()
