@@ -171,6 +171,18 @@ else()
   set(CPACK_SYSTEM_NAME "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
 endif()
 
+# The source archive, zarnik-<version>.tar.gz unpacking into
+# zarnik-<version>/ (cmake --build <build> --target package_source): the
+# tree without git's files and what .gitignore keeps out, the builds.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}")
+# Regular expressions, written into CPackSourceConfig.cmake as they stand
+# and read back: each backslash doubled.
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\\\\\1" source_pattern
+                     "${PROJECT_SOURCE_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES "^${source_pattern}/(build|out)/"
+    "^${source_pattern}/examples/[^/]+/build/" "/\\\\.git(/|$)")
+
 # Archives: every listed component in one file.
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 
