@@ -321,6 +321,9 @@ std::vector<dialogue_case> cases() {
       {"FloatUnderflows", "GetSystemMetrics int float 1e-50\n", open_input,
        found("GetSystemMetrics") + entries("f"), 2, "",
        no_call(1, "not a float, or out of its range")},
+      {"FloatUnderflowsThenCutShort", "GetSystemMetrics int float 1e-50x\n",
+       open_input, found("GetSystemMetrics") + entries("f"), 2, "",
+       no_call(1, "not a float, or out of its range")},
       {"FloatUnderflowsNegative", "MessageBeep void float -1e-46\n", open_input,
        found("MessageBeep") + entries("f"), 2, "",
        no_call(1, "not a float, or out of its range")},
@@ -343,8 +346,8 @@ std::vector<dialogue_case> cases() {
        no_call(1, "not a float, or out of its range")},
       {"FloatSubnormalsAndZerosInADryRun",
        "MessageBeep void float 1e-40 float 1.4e-45 float 0 float -0 "
-       "float 0e5 float 0.000 end\n",
-       open_input, found("MessageBeep") + entries("ffffff"), 0, "",
+       "float 0e5 float 0.000 float 0E5 end\n",
+       open_input, found("MessageBeep") + entries("fffffff"), 0, "",
        "call-user32: return type \"void\" is none of int, float, string; "
        "no call made"},
       {"FloatSubnormalsStored",
@@ -830,6 +833,22 @@ std::vector<result_case> string_effect_cases() {
         "result: int 3 \\(0x00000003\\)", kept_whole},
        {literal("call: int wsprintfA(char*, char*, int)"),
         "result: int 3 \\(0x00000003\\)", kept_whole, no_error}},
+      // Pairs at the ends of code page 932's ranges stay whole around the
+      // letters upper-cased: 歃 is 0x9f 0x5c ('\\' second), ÷ 0x81 0x80.
+      {"PairLedBy9fKeptWhole",
+       "CharUpperA string string " + cp932("a歃b") + " end\n",
+       found("CharUpperA") + entries("s"),
+       0,
+       {upper_call, "result: char\\* <pointer> \\(argument 1's buffer\\)",
+        literal("argument 1 after the call: char* \"" + cp932("A歃B") + "\"")},
+       {}},
+      {"PairEndedBy80KeptWhole",
+       "CharUpperA string string " + cp932("a÷b") + " end\n",
+       found("CharUpperA") + entries("s"),
+       0,
+       {upper_call, "result: char\\* <pointer> \\(argument 1's buffer\\)",
+        literal("argument 1 after the call: char* \"" + cp932("A÷B") + "\"")},
+       {}},
       // A value below 0x10000 is a single character, converted and
       // returned as one: a pointer into no buffer, never read.
       {"ResultIntoNoBuffer",
