@@ -147,10 +147,12 @@ CRASH_WINDOWS_EXPORT int FaultInTwoThreads() {
   return 0;
 }
 
-// Returns at once; a thread it started writes to 0x20 300 ms later, when
-// the call is long over.
-CRASH_WINDOWS_EXPORT int FaultAfterReturn() {
+// Writes 'b' over the word in `buffer`, for the program to show after the
+// call, and returns at once; a thread it started writes to 0x20 300 ms
+// later, when the call is long over.
+CRASH_WINDOWS_EXPORT int FaultAfterReturn(char* buffer) {
   say("FaultAfterReturn");
+  std::memset(buffer, 'b', std::strlen(buffer));
   const HANDLE thread =
       CreateThread(nullptr, 0, fault_a_moment_later, nullptr, 0, nullptr);
   if (thread != nullptr) {
