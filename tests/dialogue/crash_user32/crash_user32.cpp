@@ -4,6 +4,7 @@
 // what only POSIX hosts have is in crash_user32_posix.cpp.
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -73,8 +74,10 @@ CRASH_EXPORT int WriteBytes(char* buffer, int count) {
   return count;
 }
 
-// Reads `count` bytes from the start of `buffer`; their sum.
-CRASH_EXPORT int ReadBytes(const char* buffer, int count) {
+// Reads `count` bytes from the start of `buffer`; their sum. `first` is
+// not used: it puts the buffer second.
+CRASH_EXPORT int ReadBytes(int first, const char* buffer, int count) {
+  static_cast<void>(first);
   const volatile char* const bytes = buffer;
   int sum = 0;
   for (int k = 0; k < count; ++k) {
@@ -93,6 +96,19 @@ CRASH_EXPORT int Abort() { std::abort(); }
 CRASH_EXPORT int Throw() { throw std::runtime_error("thrown by crash-user32"); }
 
 CRASH_EXPORT int ThrowInt() { throw 42; }
+
+// Overwrites the `count` bytes of the heap below a block it allocates,
+// where the blocks allocated last before the call lie, then writes at a
+// bad address.
+CRASH_EXPORT int TrashHeapThenFault(int count) {
+  const volatile std::uintptr_t block =
+      reinterpret_cast<std::uintptr_t>(std::malloc(16));
+  for (int k = 1; k <= count; ++k) {
+    *reinterpret_cast<volatile char*>(block - static_cast<unsigned>(k)) = 0x5a;
+  }
+  write_at(16);
+  return 0;
+}
 
 // `count` threads write at a bad address at once.
 CRASH_EXPORT int FaultInThreads(int count) {
