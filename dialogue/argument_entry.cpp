@@ -1,6 +1,5 @@
 #include "argument_entry.hpp"
 
-#include <cstring>
 #include <iostream>
 #include <locale>
 #include <streambuf>
@@ -8,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "guarded_buffer.hpp"
 #include "texts.hpp"
 
 namespace {
@@ -137,11 +137,10 @@ entry_report enter_argument(zarnik::slot& slot) {
     if (!(std::cin >> str)) {
       report.outcome = entry::input_ended;
     }
-    // Owned by nobody: it must outlive the call, and lives until exit.
-    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): as said above
-    char* const p = new char[str.size() + 1];
-    std::memcpy(p, str.c_str(), str.size() + 1);
-    slot = p;
+    // Owned by nobody: it must outlive the call, and lives until exit. It
+    // ends at an inaccessible page, so a callee writing past it faults in
+    // the call instead of damaging the program's memory.
+    slot = platform::guarded_copy(str);
     report.string_size = str.size() + 1;
   } else {
     std::cout << texts::end_message << std::endl;

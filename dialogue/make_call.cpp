@@ -1,6 +1,8 @@
 #include "make_call.hpp"
 
 #include <cstdint>
+#include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 #include <zarnik/invoke.hpp>
 
 #include "call_guard.hpp"
+#include "guarded_buffer.hpp"
 #include "last_error.hpp"
 #include "loader.hpp"
 
@@ -55,21 +58,35 @@ call_outcome make_call(result_type type, zarnik::slot* args,
                        zarnik::function_address function, std::uint64_t count,
                        const std::string& crash_line) {
   call_outcome outcome;
-  // Armed around the call alone: any other crash is the program's own.
-  const platform::call_guard guard(crash_line);
-  platform::clear_last_error();
-  switch (type) {
-    case result_type::int_type:
-      outcome.result = zarnik::invoke<int>(args, function, count);
-      break;
-    case result_type::float_type:
-      outcome.result = zarnik::invoke<float>(args, function, count);
-      break;
-    case result_type::char_pointer:
-      outcome.result = zarnik::invoke<char*>(args, function, count);
-      break;
+  // A fault past a string's buffer names its argument.
+  const std::uint64_t passed = passed_count(args, count);
+  for (std::uint64_t k = 0; k < passed; ++k) {
+    if (args[k].is<char*>()) {
+      platform::name_guarded_buffer(args[k].get<char*>(), k + 1);
+    }
   }
-  // Read before anything else can set it.
-  outcome.last_error = platform::last_error();
+  try {
+    // Armed around the call alone: any other crash is the program's own.
+    const platform::call_guard guard(crash_line);
+    platform::clear_last_error();
+    switch (type) {
+      case result_type::int_type:
+        outcome.result = zarnik::invoke<int>(args, function, count);
+        break;
+      case result_type::float_type:
+        outcome.result = zarnik::invoke<float>(args, function, count);
+        break;
+      case result_type::char_pointer:
+        outcome.result = zarnik::invoke<char*>(args, function, count);
+        break;
+    }
+    // Read before anything else can set it.
+    outcome.last_error = platform::last_error();
+  } catch (...) {
+    // An exception out of the callee ends its call as a crash does: the
+    // call failed, not the program.
+    std::cerr << crash_line << "it threw a C++ exception" << std::endl;
+    std::_Exit(platform::call_guard::crash_status);
+  }
   return outcome;
 }

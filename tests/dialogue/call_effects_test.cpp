@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <zarnik/invoke.hpp>
@@ -18,6 +23,7 @@
 #include "call_guard.hpp"
 #include "cp932.hpp"
 #include "fault_text.hpp"
+#include "guarded_buffer.hpp"
 #include "passed_buffers.hpp"
 
 namespace {
@@ -169,11 +175,35 @@ TEST(FaultText, Signals) {
   EXPECT_EQ(signal_text(SIGILL, true, 0),
             "signal SIGILL (illegal instruction) at address 0x0");
   EXPECT_EQ(signal_text(SIGFPE, false, 0), "signal SIGFPE (arithmetic error)");
+  EXPECT_EQ(signal_text(SIGABRT, false, 0), "signal SIGABRT (aborted)");
+  EXPECT_EQ(signal_text(SIGTRAP, false, 0),
+            "signal SIGTRAP (trace or breakpoint trap)");
   EXPECT_EQ(signal_text(SIGTERM, false, 0),
             "signal " + std::to_string(SIGTERM));
   EXPECT_EQ(signal_text(SIGSEGV, true, UINTPTR_MAX),
             "signal SIGSEGV (segmentation fault) at address 0x" +
                 std::string(sizeof(void*) * 2, 'f'));
+}
+
+std::string overrun_text(platform::fault_access access, std::uint64_t number,
+                         std::size_t size, std::uintptr_t at) {
+  platform::fault_text text;
+  platform::describe_overrun(text, access, number, size, at);
+  return {text.data(), text.size()};
+}
+
+TEST(FaultText, Overruns) {
+  using platform::fault_access;
+  EXPECT_EQ(overrun_text(fault_access::write, 1, 2, 0x7f0000001000),
+            "it wrote past the end of argument 1's 2-byte buffer (at "
+            "0x7f0000001000)");
+  EXPECT_EQ(overrun_text(fault_access::read, 12, 65537, 0x1000),
+            "it read past the end of argument 12's 65537-byte buffer (at "
+            "0x1000)");
+  EXPECT_EQ(overrun_text(fault_access::unknown, 4, 1, 0x2fff),
+            "it went past the end of argument 4's 1-byte buffer (at 0x2fff)");
+  EXPECT_EQ(overrun_text(fault_access::write, 0, 10, 0x2000),
+            "it wrote past the end of a 10-byte string buffer (at 0x2000)");
 }
 
 std::string exception_text(std::uint32_t code,
@@ -212,6 +242,45 @@ TEST(FaultText, ALongTextIsCutAtItsCapacity) {
   EXPECT_EQ(std::string(text.data()),
             std::string(platform::fault_text::capacity(), 'x'));
   EXPECT_EQ(text.size(), platform::fault_text::capacity());
+}
+
+// ---- the guarded buffers ----
+
+TEST(GuardedBuffer, HoldsTheWordAndANulEndingAtItsGuardPage) {
+  const long page = sysconf(_SC_PAGESIZE);
+  for (const std::string& word :
+       {std::string(), std::string("a"), std::string("ab\0cd", 5),
+        std::string(static_cast<std::size_t>(page) - 1, 'p'),
+        std::string(static_cast<std::size_t>(page) * 3 + 5, 'q')}) {
+    SCOPED_TRACE(word.size());
+    const char* const data = platform::guarded_copy(word);
+    ASSERT_EQ(std::string(data, word.size() + 1), word + '\0');
+    const auto end = reinterpret_cast<std::uintptr_t>(data) + word.size() + 1;
+    EXPECT_EQ(end % static_cast<std::uintptr_t>(page), 0U);
+
+    // Its guard page is found, its bytes and what lies beyond are not.
+    platform::guarded_buffer found;
+    EXPECT_FALSE(platform::guarded_buffer_at(end - 1, found));
+    EXPECT_FALSE(platform::guarded_buffer_at(
+        end + static_cast<std::uintptr_t>(page), found));
+    ASSERT_TRUE(platform::guarded_buffer_at(end, found));
+    EXPECT_EQ(found.data, data);
+    EXPECT_EQ(found.size, word.size() + 1);
+    EXPECT_EQ(found.argument_number, 0U);
+    platform::name_guarded_buffer(data, 3);
+    ASSERT_TRUE(platform::guarded_buffer_at(
+        end + static_cast<std::uintptr_t>(page) - 1, found));
+    EXPECT_EQ(found.argument_number, 3U);
+  }
+}
+
+TEST(GuardedBuffer, AMappingTheSystemRefusesIsBadAlloc) {
+  // Never read: the mapping fails first, or the size is too large for one.
+  const char byte = 'x';
+  EXPECT_THROW(platform::guarded_copy(std::string_view(&byte, SIZE_MAX / 2)),
+               std::bad_alloc);
+  EXPECT_THROW(platform::guarded_copy(std::string_view(&byte, SIZE_MAX)),
+               std::bad_alloc);
 }
 
 // ---- the guard ----
@@ -264,6 +333,90 @@ TEST_F(CallGuardDeathTest, AStackOverflowWhileArmedIsReported) {
       testing::ExitedWithCode(platform::call_guard::crash_status),
       "^overflow: signal SIGSEGV \\(segmentation fault\\) at address "
       "0x[0-9a-f]+\n$");
+}
+
+// The write kept, past the end of `data`'s `size` bytes.
+__attribute__((noinline)) void write_past(char* data, std::size_t size) {
+  volatile char* const bytes = data;
+  bytes[size] = 'x';
+}
+
+TEST_F(CallGuardDeathTest, AWritePastAGuardedBufferFaultsAtItsEnd) {
+  char* const data = platform::guarded_copy("abc");
+  EXPECT_EXIT(write_past(data, 4), testing::KilledBySignal(SIGSEGV), "");
+}
+
+TEST_F(CallGuardDeathTest, AWritePastAGuardedBufferNamesItsArgument) {
+  char* const data = platform::guarded_copy("abc");
+  platform::name_guarded_buffer(data, 2);
+  std::ostringstream address;
+  address << std::hex << reinterpret_cast<std::uintptr_t>(data) + 4;
+  const char* const verb =
+      platform_rules::fault_access_is_known ? "wrote" : "went";
+  EXPECT_EXIT(
+      {
+        const platform::call_guard guard("x failed: ");
+        write_past(data, 4);
+      },
+      testing::ExitedWithCode(platform::call_guard::crash_status),
+      std::string("^x failed: it ") + verb +
+          " past the end of argument 2's 4-byte buffer \\(at 0x" +
+          address.str() + "\\)\n$");
+}
+
+// A handler that the library installed after the program started keeps
+// its faults: here it makes its page accessible on the first touch.
+char* lazy_page = nullptr;
+
+void make_lazy_page_accessible(int /*signal*/, siginfo_t* info,
+                               void* /*context*/) {
+  const long page = sysconf(_SC_PAGESIZE);
+  if (info->si_addr == lazy_page) {
+    mprotect(lazy_page, static_cast<std::size_t>(page), PROT_READ | PROT_WRITE);
+  }
+}
+
+TEST_F(CallGuardDeathTest, AHandlerInstalledBeforeTheCallKeepsItsFaults) {
+  EXPECT_EXIT(
+      {
+        const long page = sysconf(_SC_PAGESIZE);
+        lazy_page = static_cast<char*>(
+            mmap(nullptr, static_cast<std::size_t>(page), PROT_NONE,
+                 MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        struct sigaction own {};
+        own.sa_sigaction = make_lazy_page_accessible;
+        own.sa_flags = SA_SIGINFO;
+        sigemptyset(&own.sa_mask);
+        sigaction(SIGSEGV, &own, nullptr);
+        {
+          const platform::call_guard guard("not this: ");
+          *reinterpret_cast<volatile char*>(lazy_page) = 1;
+          // Its other faults recur and are reported.
+          read_at(12);
+        }
+      },
+      testing::ExitedWithCode(platform::call_guard::crash_status),
+      std::string("^not this: signal SIGSEGV \\(segmentation fault\\) at "
+                  "address ") +
+          (platform_rules::fault_address_is_its_page ? "0x0" : "0xc") + "\n$");
+}
+
+// A forked child's crash is the child's: it dies of its signal, and the
+// parent says nothing.
+TEST_F(CallGuardDeathTest, AForkedChildsCrashIsItsOwn) {
+  EXPECT_EXIT(
+      {
+        const platform::call_guard guard("not the child's: ");
+        const pid_t child = fork();
+        if (child == 0) {
+          read_at(12);
+          _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        _exit(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "^$");
 }
 
 // After the call a crash goes to the handler that was there before (here
