@@ -13,6 +13,7 @@
 #   abort                  the call calls abort()
 #   breakpoint             the call hits int3
 #   stack-protector        the call fails its stack protector's check
+#   throw                  a C++ exception comes out of the call
 #   own-handler            the call's own vectored handler takes its fault:
 #                          the call returns 42, no line
 #   fault-after-call       a thread of the library faults 300 ms after the
@@ -82,15 +83,15 @@ case $case_name in
     expected_fault='stack overflow \(exception 0xc00000fd\)'
     ;;
   thread-stack-overflow)
-    no_arguments OverflowThreadStack
+    no_arguments OverflowStackInThread
     expected_fault='stack overflow \(exception 0xc00000fd\)'
     ;;
   abort)
-    no_arguments AbortCall
+    no_arguments Abort
     expected_fault='signal SIGABRT \(aborted\)'
     ;;
   breakpoint)
-    no_arguments BreakpointTrap
+    no_arguments Trap
     expected_fault='breakpoint \(exception 0x80000003\)'
     ;;
   stack-protector)
@@ -100,6 +101,10 @@ case $case_name in
     end_of_list 2
     # GCC's libssp ends a failed check with a trap (ud2).
     expected_fault='illegal instruction \(exception 0xc000001d\)'
+    ;;
+  throw)
+    no_arguments Throw
+    expected_fault='it threw a C\+\+ exception'
     ;;
   own-handler)
     arguments+=(--show-result)
@@ -120,8 +125,11 @@ case $case_name in
     prefix_only=1
     ;;
   two-threads)
-    no_arguments FaultInTwoThreads
-    expected_fault='access violation writing 0x00000000000000(10|18) \(exception 0xc0000005\)'
+    input=$'FaultInThreads int int 2 end\n'
+    found_name FaultInThreads
+    argument 1 int
+    end_of_list 2
+    expected_fault='access violation writing 0x00000000000000(10|11) \(exception 0xc0000005\)'
     runs=20
     ;;
   overrun)
