@@ -13,6 +13,8 @@
 #   abort                  the call calls abort()
 #   breakpoint             the call hits int3
 #   stack-protector        the call fails its stack protector's check
+#   heap-trashed           the call overwrites 256 bytes of the heap, then
+#                          faults: the line is whole
 #   throw                  a C++ exception comes out of the call
 #   own-handler            the call's own vectored handler takes its fault:
 #                          the call returns 42, no line
@@ -101,6 +103,13 @@ case $case_name in
     end_of_list 2
     # GCC's libssp ends a failed check with a trap (ud2).
     expected_fault='illegal instruction \(exception 0xc000001d\)'
+    ;;
+  heap-trashed)
+    input=$'TrashHeapThenFault int int 256 end\n'
+    found_name TrashHeapThenFault
+    argument 1 int
+    end_of_list 2
+    expected_fault='access violation writing 0x0000000000000010 \(exception 0xc0000005\)'
     ;;
   throw)
     no_arguments Throw

@@ -1,7 +1,7 @@
-// What only Windows has of the crash test double: a trap, a failed stack
-// protector and __fastfail as Windows raises them, a fault that the
-// library's own vectored handler takes, and a thread that faults once the
-// call has returned. Compiled with the stack protector.
+// What only Windows has of the crash test double: a trap and a failed
+// stack protector as Windows raises them, a fault that the library's own
+// vectored handler takes, and a thread that faults once the call has
+// returned. Compiled with the stack protector.
 
 #include <windows.h>
 
@@ -55,13 +55,6 @@ CRASH_EXPORT __attribute__((noinline)) int SmashStack(int count) {
     bytes[k] = 'x';
   }
   return local[0];
-}
-
-// __fastfail(FAST_FAIL_FATAL_APP_EXIT): the process ends at once, and no
-// handler in it runs.
-CRASH_EXPORT int FastFail() {
-  __asm__ volatile("int $0x29" : : "c"(7));
-  return 0;
 }
 
 // Writes 'b' over the word in `buffer`, for the program to show after the
