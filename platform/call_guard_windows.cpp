@@ -27,7 +27,8 @@ struct armed_state {
   LPTOP_LEVEL_EXCEPTION_FILTER filter_before = nullptr;
   UINT error_mode_before = 0;
   void* vectored = nullptr;
-  void (*abort_before)(int) = nullptr;
+  void (*abort_before)(int) = SIG_ERR;  // SIG_ERR: not replaced
+  HANDLE error_output = nullptr;
   char* line = nullptr;
   std::size_t line_size = 0;
 };
@@ -85,7 +86,7 @@ bool claim_report() noexcept {
 // TerminateProcess: the heap or the loader's lock may be what the crash
 // left held.
 [[noreturn]] void report(const fault_text& description) noexcept {
-  const HANDLE out = GetStdHandle(STD_ERROR_HANDLE);
+  const HANDLE out = armed.error_output;
   if (out != nullptr && out != INVALID_HANDLE_VALUE) {
     write_all(out, armed.line, armed.line_size);
     write_all(out, description.data(), description.size());
@@ -177,6 +178,8 @@ struct call_guard::saved {};
 call_guard::call_guard(std::string line) {
   armed.line = nullptr;
   armed.line_size = 0;
+  // Taken now, not from the process parameters the callee may overwrite.
+  armed.error_output = GetStdHandle(STD_ERROR_HANDLE);
   if (!line.empty()) {
     void* const pages = VirtualAlloc(nullptr, line.size(),
                                      MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
@@ -214,7 +217,9 @@ call_guard::~call_guard() {
   if (armed.vectored != nullptr) {
     RemoveVectoredExceptionHandler(armed.vectored);
   }
-  std::signal(SIGABRT, armed.abort_before);
+  if (armed.abort_before != SIG_ERR) {
+    std::signal(SIGABRT, armed.abort_before);
+  }
   SetErrorMode(armed.error_mode_before);
   if (armed.line != nullptr) {
     VirtualFree(armed.line, 0, MEM_RELEASE);

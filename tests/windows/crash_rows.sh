@@ -39,10 +39,17 @@ fail() {
 work="$out_dir/crash-$case_name"
 rm -rf "$work"
 mkdir -p "$work/program"
-cp "$program" "$library" "$work/program/"
-program=$work/program/$(basename "$program")
-# Wine loads its own user32.dll unless told otherwise.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}user32=n"
+# Wine loads its own user32.dll unless told otherwise: told for this copy
+# of the program alone, by its name. An override in the environment would
+# also reach the services that the first program of a Wine server starts,
+# which then fail to load the system's user32.dll and start the debugger.
+program_copy=call-user32-crash-rows.exe
+cp "$program" "$work/program/$program_copy"
+cp "$library" "$work/program/"
+program=$work/program/$program_copy
+"$wine" reg add "HKCU\\Software\\Wine\\AppDefaults\\$program_copy\\DllOverrides" \
+  /v user32 /d native /f </dev/null >"$work/reg.txt" 2>&1 ||
+  fail "cannot set the DLL override: $(cat "$work/reg.txt")"
 
 # The expected output, written here as UTF-8 text and converted to cp932.
 # Windows text-mode output turns each "\n" the program writes into "\r\n".
