@@ -401,6 +401,27 @@ TEST_F(CallGuardDeathTest, AHandlerInstalledBeforeTheCallKeepsItsFaults) {
           (platform_rules::fault_address_is_its_page ? "0x0" : "0xc") + "\n$");
 }
 
+// A handler that was there when the program started, as a sanitizer's
+// is, belongs to the program: it is not given the call's fault.
+void exit_with_9(int /*signal*/) { _exit(9); }
+
+__attribute__((constructor(101))) void install_a_trap_handler_at_start() {
+  struct sigaction own {};
+  own.sa_handler = exit_with_9;
+  sigemptyset(&own.sa_mask);
+  sigaction(SIGTRAP, &own, nullptr);
+}
+
+TEST_F(CallGuardDeathTest, AHandlerOfTheProgramsStartDoesNotTakeTheCallsFault) {
+  EXPECT_EXIT(
+      {
+        const platform::call_guard guard("trapped: ");
+        raise(SIGTRAP);
+      },
+      testing::ExitedWithCode(platform::call_guard::crash_status),
+      "^trapped: signal SIGTRAP \\(trace or breakpoint trap\\)\n$");
+}
+
 // A forked child's crash is the child's: it dies of its signal, and the
 // parent says nothing.
 TEST_F(CallGuardDeathTest, AForkedChildsCrashIsItsOwn) {
