@@ -290,6 +290,8 @@ TEST_F(ArgumentEntry, AFailedCopyIsPassedOnAndStoresNothing) {
   GTEST_SKIP() << "the sanitizer's allocator needs new mappings too";
 #elif defined(ZARNIK_TEST_FORK_HANGS)
   GTEST_SKIP() << "qemu-i386 hangs in the child of fork()";
+#elif defined(ZARNIK_TEST_ADDRESS_LIMIT_IGNORED)
+  GTEST_SKIP() << "the emulator does not apply the address-space limit";
 #else
   EXPECT_EXIT(
       {
