@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -180,6 +181,7 @@ TEST(FaultText, Signals) {
             "signal SIGTRAP (trace or breakpoint trap)");
   EXPECT_EQ(signal_text(SIGTERM, false, 0),
             "signal " + std::to_string(SIGTERM));
+  EXPECT_EQ(signal_text(INT_MIN, false, 0), "signal -2147483648");
   EXPECT_EQ(signal_text(SIGSEGV, true, UINTPTR_MAX),
             "signal SIGSEGV (segmentation fault) at address 0x" +
                 std::string(sizeof(void*) * 2, 'f'));
