@@ -275,7 +275,7 @@ TEST_F(ArgumentEntry, EndOfInputAtAStringValueStoresAnEmptyString) {
 #endif
 
 // No mapping made from here on fits.
-void limit_address_space_to_its_use() {
+[[maybe_unused]] void limit_address_space_to_its_use() {
   std::ifstream statm("/proc/self/statm");
   unsigned long pages = 0;
   statm >> pages;
