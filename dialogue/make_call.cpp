@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include <zarnik/invoke.hpp>
@@ -21,10 +22,10 @@ static_assert(
 
 namespace {
 
-// "the call of int MessageBoxA(int, char*, char*, int) failed: ", which a
-// crash line and the line of an exception out of the call begin with.
-std::string call_failed(const planned_call& call) {
-  return "the call of " +
+constexpr std::string_view crash_prefix = "call-user32: ";
+
+std::string crash_line(const planned_call& call) {
+  return std::string(crash_prefix) + "the call of " +
          call_report::declaration(call.result.c_name, call.name, call.args,
                                   call.count) +
          " failed: ";
@@ -42,10 +43,10 @@ call_outcome make_call(const planned_call& call) {
       platform::name_guarded_buffer(call.args[k].get<char*>(), k + 1);
     }
   }
-  const std::string failed = call_failed(call);
+  const std::string line = crash_line(call);
   try {
     // Armed around the call alone: any other crash is the program's own.
-    const platform::call_guard guard("call-user32: " + failed);
+    const platform::call_guard guard(line);
     platform::clear_last_error();
     outcome.result = call.result.call(call.args, call.function, call.count);
     // Read before anything else can set it.
@@ -53,7 +54,8 @@ call_outcome make_call(const planned_call& call) {
   } catch (...) {
     // An exception out of the callee ends its call as a crash does: the
     // call failed, not the program.
-    write_error_line(failed + "it threw a C++ exception");
+    write_error_line(line.substr(crash_prefix.size()) +
+                     "it threw a C++ exception");
     std::_Exit(exit_status::call_crashed);
   }
   return outcome;

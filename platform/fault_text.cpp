@@ -72,7 +72,9 @@ void describe_signal(fault_text& out, int signal, bool has_address,
   out.append("signal ");
   if (name == nullptr) {
     if (signal < 0) out.append("-");
-    out.append_decimal(static_cast<unsigned>(signal < 0 ? -signal : signal));
+    // Negated as unsigned: the most negative int has no positive one.
+    const auto magnitude = static_cast<unsigned>(signal);
+    out.append_decimal(signal < 0 ? 0U - magnitude : magnitude);
   } else {
     out.append(name);
     out.append(" (");

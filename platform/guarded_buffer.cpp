@@ -22,6 +22,8 @@ struct registered_buffer {
   std::atomic<const char*> data{nullptr};
   std::atomic<std::size_t> size{0};
   std::atomic<std::uint64_t> argument_number{0};
+  char* mapping = nullptr;  // the pages, for release_guarded_buffers
+  std::size_t accessible = 0;
 };
 
 // The dialogue makes at most 16; the rest is room for tests.
@@ -65,6 +67,8 @@ char* guarded_copy(std::string_view bytes) {
   const std::size_t index = reserved.fetch_add(1, std::memory_order_acq_rel);
   if (index < registry_capacity) {
     registered_buffer& entry = registry.at(index);
+    entry.mapping = start;
+    entry.accessible = accessible;
     entry.size.store(size, std::memory_order_relaxed);
     entry.data.store(data, std::memory_order_release);
   }
@@ -103,6 +107,18 @@ bool guarded_buffer_at(std::uintptr_t address, guarded_buffer& found) noexcept {
     }
   }
   return false;
+}
+
+void release_guarded_buffers() noexcept {
+  const std::size_t count = registered_count();
+  for (std::size_t k = 0; k < count; ++k) {
+    registered_buffer& entry = registry[k];
+    if (entry.data.exchange(nullptr, std::memory_order_acq_rel) != nullptr) {
+      guarded_pages::unmap(entry.mapping, entry.accessible);
+    }
+    entry.argument_number.store(0, std::memory_order_relaxed);
+  }
+  reserved.store(0, std::memory_order_release);
 }
 
 }  // namespace platform

@@ -36,6 +36,12 @@ struct guarded_buffer {
 /// exception filter can call it, on any thread.
 bool guarded_buffer_at(std::uintptr_t address, guarded_buffer& found) noexcept;
 
+/// Unmaps every array that guarded_copy gave and forgets them, for a
+/// program that runs the dialogue many times in one process (a fuzz
+/// target); no array given before may be used after it. Not safe while a
+/// call runs.
+void release_guarded_buffers() noexcept;
+
 }  // namespace platform
 
 #endif  // ZARNIK_PLATFORM_GUARDED_BUFFER_HPP

@@ -36,4 +36,8 @@ char* map(std::size_t accessible) noexcept {
   return bytes;
 }
 
+void unmap(char* start, std::size_t accessible) noexcept {
+  munmap(start, accessible + page_size());
+}
+
 }  // namespace platform::guarded_pages

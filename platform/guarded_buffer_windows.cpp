@@ -37,4 +37,8 @@ char* map(std::size_t accessible) noexcept {
   return bytes;
 }
 
+void unmap(char* start, std::size_t /*accessible*/) noexcept {
+  VirtualFree(start, 0, MEM_RELEASE);
+}
+
 }  // namespace platform::guarded_pages

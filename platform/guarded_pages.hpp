@@ -13,8 +13,11 @@ std::size_t page_size() noexcept;
 /// `accessible` bytes (a multiple of page_size()) of fresh readable and
 /// writable pages, followed by one page that cannot be read or written;
 /// the start of the accessible ones, or nullptr when the system has no
-/// room. Never unmapped.
+/// room.
 char* map(std::size_t accessible) noexcept;
+
+/// Gives back what map(accessible) gave as `start`.
+void unmap(char* start, std::size_t accessible) noexcept;
 
 }  // namespace platform::guarded_pages
 

@@ -275,7 +275,7 @@ TEST_F(ArgumentEntry, EndOfInputAtAStringValueStoresAnEmptyString) {
 #endif
 
 // No mapping made from here on fits.
-void limit_address_space_to_its_use() {
+[[maybe_unused]] void limit_address_space_to_its_use() {
   std::ifstream statm("/proc/self/statm");
   unsigned long pages = 0;
   statm >> pages;
@@ -290,6 +290,8 @@ TEST_F(ArgumentEntry, AFailedCopyIsPassedOnAndStoresNothing) {
   GTEST_SKIP() << "the sanitizer's allocator needs new mappings too";
 #elif defined(ZARNIK_TEST_FORK_HANGS)
   GTEST_SKIP() << "qemu-i386 hangs in the child of fork()";
+#elif defined(ZARNIK_TEST_ADDRESS_LIMIT_IGNORED)
+  GTEST_SKIP() << "the emulator does not apply the address-space limit";
 #else
   EXPECT_EXIT(
       {

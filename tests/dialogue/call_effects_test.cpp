@@ -12,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include <climits>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -204,6 +205,7 @@ TEST(FaultText, Signals) {
 #endif
   EXPECT_EQ(signal_text(SIGTERM, false, 0),
             "signal " + std::to_string(SIGTERM));
+  EXPECT_EQ(signal_text(INT_MIN, false, 0), "signal -2147483648");
   EXPECT_EQ(signal_text(SIGSEGV, true, UINTPTR_MAX),
             "signal SIGSEGV (segmentation fault) at address 0x" +
                 std::string(sizeof(void*) * 2, 'f'));
@@ -400,9 +402,23 @@ __attribute__((noinline)) void write_past(char* data, std::size_t size) {
 }
 
 #if !defined(_WIN32)
+// The system's default action for SIGSEGV, in place of a sanitizer's
+// handler, which would report the fault and exit.
+void default_segv_action() {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(SIGSEGV, &default_action, nullptr);
+}
+
 TEST_F(CallGuardDeathTest, AWritePastAGuardedBufferFaultsAtItsEnd) {
   char* const data = platform::guarded_copy("abc");
-  EXPECT_EXIT(write_past(data, 4), testing::KilledBySignal(SIGSEGV), "");
+  EXPECT_EXIT(
+      {
+        default_segv_action();
+        write_past(data, 4);
+      },
+      testing::KilledBySignal(SIGSEGV), "");
 }
 #endif
 
@@ -527,11 +543,33 @@ TEST_F(CallGuardDeathTest, AHandlerInstalledBeforeTheCallKeepsItsFaults) {
           (platform_rules::fault_address_is_its_page ? "0x0" : "0xc") + "\n$");
 }
 
+// A handler that was there when the program started, as a sanitizer's
+// is, belongs to the program: it is not given the call's fault.
+void exit_with_9(int /*signal*/) { _exit(9); }
+
+__attribute__((constructor(101))) void install_a_trap_handler_at_start() {
+  struct sigaction own {};
+  own.sa_handler = exit_with_9;
+  sigemptyset(&own.sa_mask);
+  sigaction(SIGTRAP, &own, nullptr);
+}
+
+TEST_F(CallGuardDeathTest, AHandlerOfTheProgramsStartDoesNotTakeTheCallsFault) {
+  EXPECT_EXIT(
+      {
+        const platform::call_guard guard("trapped: ");
+        raise(SIGTRAP);
+      },
+      testing::ExitedWithCode(platform::call_guard::crash_status),
+      "^trapped: signal SIGTRAP \\(trace or breakpoint trap\\)\n$");
+}
+
 // A forked child's crash is the child's: it dies of its signal, and the
 // parent says nothing.
 TEST_F(CallGuardDeathTest, AForkedChildsCrashIsItsOwn) {
   EXPECT_EXIT(
       {
+        default_segv_action();
         const platform::call_guard guard("not the child's: ");
         const pid_t child = fork();
         if (child == 0) {
@@ -542,7 +580,8 @@ TEST_F(CallGuardDeathTest, AForkedChildsCrashIsItsOwn) {
         waitpid(child, &status, 0);
         _exit(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV ? 0 : 1);
       },
-      testing::ExitedWithCode(0), "^$");
+      // An emulator may say that the child died.
+      testing::ExitedWithCode(0), "");
 }
 
 // After the call a crash goes to the handler that was there before (here
