@@ -169,8 +169,11 @@ run_once() {
   if [ "$case_name" = fault-after-call ]; then
     # The program blocks writing the strings after the call until standard
     # output is read, well after the library's thread faults.
+    # Wine's own crash starts its debugger, whose window nobody would
+    # close: there is none to start.
     set +o pipefail
-    "$wine" "$program" "${arguments[@]}" <"$work/input.txt" \
+    WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winedbg.exe=d" \
+      "$wine" "$program" "${arguments[@]}" <"$work/input.txt" \
       2>"$folder/stderr.txt" | { sleep 1.5; cat >"$folder/stdout.txt"; }
     status=${PIPESTATUS[0]}
     set -o pipefail
