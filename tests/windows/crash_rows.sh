@@ -194,8 +194,9 @@ check_run() {
       "$folder/stdout.txt" ||
       fail "standard output differs up to the call (files in $folder)"
     [ -z "$own_lines" ] || fail "the program reported a fault after the call: $own_lines"
-    [ "$status" != 4 ] && [ "$status" != 0 ] ||
+    if [ "$status" = 4 ] || [ "$status" = 0 ]; then
       fail "exit status $status, expected Wine's own crash"
+    fi
     grep -aq 'Unhandled page fault on write access to 0000000000000020' \
       "$folder/stderr.txt" || fail "no crash of Wine's own on standard error"
     return
