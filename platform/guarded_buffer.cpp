@@ -75,6 +75,9 @@ char* guarded_copy(std::string_view bytes) {
   return data;
 }
 
+// Indexed within registered_count(): at() could throw, which a fault
+// handler's lookup must not.
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-constant-array-index)
 void name_guarded_buffer(const char* data,
                          std::uint64_t argument_number) noexcept {
   const std::size_t count = registered_count();
@@ -120,5 +123,6 @@ void release_guarded_buffers() noexcept {
   }
   reserved.store(0, std::memory_order_release);
 }
+// NOLINTEND(cppcoreguidelines-pro-bounds-constant-array-index)
 
 }  // namespace platform
