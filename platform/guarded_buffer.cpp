@@ -21,7 +21,8 @@ namespace {
 struct registered_buffer {
   std::atomic<const char*> data{nullptr};
   std::atomic<std::size_t> size{0};
-  std::atomic<std::uint64_t> argument_number{0};
+  // A word wide: 64-bit atomics take a lock on some 32-bit processors.
+  std::atomic<std::size_t> argument_number{0};
   char* mapping = nullptr;  // the pages, for release_guarded_buffers
   std::size_t accessible = 0;
 };
@@ -84,7 +85,8 @@ void name_guarded_buffer(const char* data,
   for (std::size_t k = 0; k < count; ++k) {
     registered_buffer& entry = registry[k];
     if (entry.data.load(std::memory_order_acquire) == data) {
-      entry.argument_number.store(argument_number, std::memory_order_release);
+      entry.argument_number.store(static_cast<std::size_t>(argument_number),
+                                  std::memory_order_release);
       return;
     }
   }
