@@ -71,6 +71,9 @@ std::size_t page_size() {
   return reported > 0 ? static_cast<std::size_t>(reported) : 4096;
 }
 
+// The tables are indexed by index_of() or a loop within signal_count:
+// at() could throw, which the handler must not.
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-constant-array-index)
 struct record_start_actions {
   record_start_actions() noexcept {
     for (std::size_t k = 0; k < signal_count; ++k) {
@@ -243,6 +246,8 @@ char* map_handler_stack() {
 // saved_ stay empty here.
 struct call_guard::saved {};
 
+// By value as the interface has it: the Windows guard keeps the string.
+// cppcheck-suppress passedByValue
 call_guard::call_guard(std::string line) {
   armed.pid = getpid();
   armed.line = nullptr;
@@ -307,5 +312,6 @@ call_guard::~call_guard() {
   armed.line_mapping = 0;
   claimed.store(0, std::memory_order_release);
 }
+// NOLINTEND(cppcoreguidelines-pro-bounds-constant-array-index)
 
 }  // namespace platform

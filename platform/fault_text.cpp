@@ -87,9 +87,12 @@ void describe_signal(fault_text& out, int signal, bool has_address,
   }
 }
 
+// The numbers are named at each use.
+// NOLINTBEGIN(bugprone-easily-swappable-parameters)
 void describe_overrun(fault_text& out, fault_access access,
                       std::uint64_t argument_number, std::size_t size,
                       std::uintptr_t address) noexcept {
+  // NOLINTEND(bugprone-easily-swappable-parameters)
   out.append(access == fault_access::write  ? "it wrote past the end of "
              : access == fault_access::read ? "it read past the end of "
                                             : "it went past the end of ");

@@ -21,7 +21,8 @@ namespace {
 struct registered_buffer {
   std::atomic<const char*> data{nullptr};
   std::atomic<std::size_t> size{0};
-  std::atomic<std::uint64_t> argument_number{0};
+  // A word wide: 64-bit atomics take a lock on some 32-bit processors.
+  std::atomic<std::size_t> argument_number{0};
   char* mapping = nullptr;  // the pages, for release_guarded_buffers
   std::size_t accessible = 0;
 };
@@ -75,13 +76,17 @@ char* guarded_copy(std::string_view bytes) {
   return data;
 }
 
+// Indexed within registered_count(): at() could throw, which a fault
+// handler's lookup must not.
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-constant-array-index)
 void name_guarded_buffer(const char* data,
                          std::uint64_t argument_number) noexcept {
   const std::size_t count = registered_count();
   for (std::size_t k = 0; k < count; ++k) {
     registered_buffer& entry = registry[k];
     if (entry.data.load(std::memory_order_acquire) == data) {
-      entry.argument_number.store(argument_number, std::memory_order_release);
+      entry.argument_number.store(static_cast<std::size_t>(argument_number),
+                                  std::memory_order_release);
       return;
     }
   }
@@ -120,5 +125,6 @@ void release_guarded_buffers() noexcept {
   }
   reserved.store(0, std::memory_order_release);
 }
+// NOLINTEND(cppcoreguidelines-pro-bounds-constant-array-index)
 
 }  // namespace platform

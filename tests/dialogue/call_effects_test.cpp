@@ -220,9 +220,9 @@ std::string overrun_text(platform::fault_access access, std::uint64_t number,
 
 TEST(FaultText, Overruns) {
   using platform::fault_access;
-  EXPECT_EQ(overrun_text(fault_access::write, 1, 2, 0x7f0000001000),
+  EXPECT_EQ(overrun_text(fault_access::write, 1, 2, 0x7f001000),
             "it wrote past the end of argument 1's 2-byte buffer (at "
-            "0x7f0000001000)");
+            "0x7f001000)");
   EXPECT_EQ(overrun_text(fault_access::read, 12, 65537, 0x1000),
             "it read past the end of argument 12's 65537-byte buffer (at "
             "0x1000)");
