@@ -71,6 +71,12 @@ TEST(QuoteBytes, EscapesControlBytesQuotesAndBackslashes) {
       {nou, "\"" + nou + "\""},
       {cp932("アA"), "\"" + cp932("アA") + "\""},
       {"\xb1\xdd\x80\xa0\xfd\xff", "\"\xb1\xdd\x80\xa0\xfd\xff\""},
+      // The ends of the ranges. Pairs: 歃 0x9f 0x5c (its second byte '\\'),
+      // ― 0x81 0x5c, 濬 0xe0 0x5c, 漾 0xe0 0x40, ミ 0x83 0x7e, ÷ 0x81 0x80,
+      // 蔭 0x88 0xfc; first bytes alone: 0x81, 0x9f, 0xe0, 0xfc.
+      {cp932("a歃b―濬"), "\"" + cp932("a歃b―濬") + "\""},
+      {cp932("漾ミ÷蔭"), "\"" + cp932("漾ミ÷蔭") + "\""},
+      {"\x81 \x9f \xe0 \xfc", "\"\\x81 \\x9f \\xe0 \\xfc\""},
       // A first byte without its second is escaped, so that it cannot
       // take the escape's backslash, or the closing quote, as its second.
       {"\x94\n", "\"\\x94\\n\""},

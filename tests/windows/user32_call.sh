@@ -18,6 +18,7 @@
 #                      status 4, the dialogue's bytes up to the call
 #   crash-write        wsprintfA into address 12, with --show-result: the
 #                      same, for a write
+#   crash-null         CharNextA with NULL: the read at 0 crashes the call
 #   overrun            wsprintfA writing 1,000 bytes into the 2-byte buffer
 #                      of the word "a": the write faults in the guard page
 #                      after it, inside the call, and the line names it
@@ -154,6 +155,14 @@ case $case_name in
     end_of_list 4
     expected_status=4
     expected_err="^call-user32: the call of int wsprintfA\\(char\\*, char\\*, int\\) failed: it wrote past the end of argument 1's 2-byte buffer \\(at 0x[0-9a-f]+\\)\$"
+    ;;
+  crash-null)
+    input=$'CharNextA string int 0 end\n'
+    found_name CharNextA
+    argument 1 int
+    end_of_list 2
+    expected_status=4
+    expected_err='^call-user32: the call of char\* CharNextA\(int\) failed: access violation reading 0x0000000000000000 \(exception 0xc0000005\)$'
     ;;
   *) fail "unknown case $case_name" ;;
 esac
