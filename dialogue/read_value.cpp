@@ -5,13 +5,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <limits>
 #include <locale>
 #include <optional>
 #include <streambuf>
 #include <string>
+
+#include "guarded_buffer.hpp"
 
 namespace {
 
@@ -157,10 +158,10 @@ entry read_string(char*& array, std::size_t& size) {
   std::string word;
   const entry outcome =
       (std::cin >> word).fail() ? entry::input_ended : entry::stored;
-  // Owned by nobody: it must outlive the call, and lives until exit.
-  // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): as said above
-  array = new char[word.size() + 1];
-  std::memcpy(array, word.c_str(), word.size() + 1);
+  // Owned by nobody: it must outlive the call, and lives until exit. It
+  // ends at an inaccessible page, so a callee writing past it faults in
+  // the call instead of damaging the program's memory.
+  array = platform::guarded_copy(word);
   size = word.size() + 1;
   return outcome;
 }

@@ -7,11 +7,13 @@
 //                              limit (for builds that reserve much
 //                              address space, such as AddressSanitizer)
 //   ZARNIK_DIALOGUE_CRASH_DIR  the folder of the test double whose
-//                              function overflows its stack
+//                              functions crash
 //   ZARNIK_DIALOGUE_FAULT_ADDRESS_IS_ITS_PAGE  "1" or "0": whether the
 //                              program's platform reports a fault's
 //                              address as its page's (default: as this
 //                              harness's platform does)
+//   ZARNIK_DIALOGUE_INTEGER_DIVISION_BY_ZERO_TRAPS  "1" or "0": whether
+//                              the program's processor traps on it
 
 #include <gtest/gtest.h>
 
@@ -1090,9 +1092,10 @@ struct crash_case {
   bool show_result;
   std::string native;   // the line as a regular expression; "": not here
   std::string windows;  // the same under Wine
-  // Calls the test double whose function overflows its stack, not the
-  // stand-in.
-  bool overflow_double = false;
+  // Calls the test double whose functions crash, not the stand-in.
+  bool crash_double = false;
+  // NAME=value settings for the program.
+  std::vector<std::string> environment = {};
 };
 
 std::ostream& operator<<(std::ostream& os, const crash_case& c) {
@@ -1108,6 +1111,11 @@ std::vector<crash_case> crash_cases() {
   const bool page =
       env_or("ZARNIK_DIALOGUE_FAULT_ADDRESS_IS_ITS_PAGE",
              platform_rules::fault_address_is_its_page ? "1" : "0") == "1";
+  const auto division_traps = [] {
+    return env_or("ZARNIK_DIALOGUE_INTEGER_DIVISION_BY_ZERO_TRAPS",
+                  platform_rules::integer_division_by_zero_traps ? "1" : "0") ==
+           "1";
+  };
   const std::string next =
       "call-user32: the call of char\\* CharNextA\\(int\\)";
   const std::string next_windows = next + " failed: access violation reading ";
@@ -1118,6 +1126,20 @@ std::vector<crash_case> crash_cases() {
       "failed: ";
   const std::string write_call =
       "call-user32: the call of int wsprintfA\\(int, char\\*\\) failed: ";
+  // The line for a fault in the guard page after argument n's buffer.
+  const auto overrun = [](const std::string& verb, int argument, int size) {
+    return "it " + verb + " past the end of argument " +
+           std::to_string(argument) + "'s " + std::to_string(size) +
+           "-byte buffer \\(at 0x[0-9a-f]+\\)";
+  };
+  const std::string write_bytes =
+      "call-user32: the call of int WriteBytes\\(char\\*, int\\) failed: ";
+  const std::string format_overrun =
+      "call-user32: the call of int wsprintfA\\(char\\*, char\\*, int\\) "
+      "failed: " +
+      overrun("(wrote|went)", 1, 2);
+  const std::string segv_sent =
+      " failed: signal SIGSEGV \\(segmentation fault\\)";
   return {
       // An int where a string belongs: CharNextA reads the byte at 12.
       {"IntForAString", "CharNextA string int 12 end\n",
@@ -1149,8 +1171,223 @@ std::vector<crash_case> crash_cases() {
        "call-user32: the call of int OverflowStack\\(\\)" + segv +
            "at address 0x[0-9a-f]+",
        "", true},
+      // A write past a string's buffer faults at its end, in the call, and
+      // names the argument: 1 byte past, far past, and the stand-in's
+      // wsprintfA writing 1,000 characters into a 2-byte word. The access
+      // is named where the processor tells it.
+      {"OneBytePastABuffer", "WriteBytes int string a int 3 end\n",
+       found("WriteBytes") + entries("si"), true,
+       write_bytes + overrun("(wrote|went)", 1, 2), "", true},
+      {"FarPastABuffer", "WriteBytes int string a int 20002 end\n",
+       found("WriteBytes") + entries("si"), false,
+       write_bytes + overrun("(wrote|went)", 1, 2), "", true},
+      {"ReadPastABuffer", "ReadBytes int int 0 string abc int 5 end\n",
+       found("ReadBytes") + entries("isi"), false,
+       "call-user32: the call of int ReadBytes\\(int, char\\*, int\\) "
+       "failed: " +
+           overrun("(read|went)", 2, 4),
+       "", true},
+      {"WsprintfAPastAShortWord",
+       "wsprintfA int string a string %1000d int 7 end\n",
+       found("wsprintfA") + entries("ssi"), true, format_overrun, ""},
+      {"WsprintfAPastAShortWordNoShowResult",
+       "wsprintfA int string a string %1000d int 7 end\n",
+       found("wsprintfA") + entries("ssi"), false, format_overrun, ""},
+      // The heap damaged before the fault: the line is still whole.
+      {"HeapDamagedFirst", "TrashHeapThenFault int int 65536 end\n",
+       found("TrashHeapThenFault") + entries("i"), false,
+       "call-user32: the call of int TrashHeapThenFault\\(int\\)" + segv +
+           "at address 0x[0-9a-f]+",
+       "", true},
+      // Every other way a call can end badly.
+      {"DivisionByZero", "Divide int int 1 int 0 end\n",
+       found("Divide") + entries("ii"), false,
+       division_traps()
+           ? "call-user32: the call of int Divide\\(int, int\\) failed: "
+             "signal SIGFPE \\(arithmetic error\\) at address 0x[0-9a-f]+"
+           : "",
+       "", true},
+      {"BusError", "BusError int end\n", found("BusError") + entries(""), false,
+       "call-user32: the call of int BusError\\(\\) failed: signal SIGBUS "
+       "\\(bus error\\) at address 0x[0-9a-f]+",
+       "", true},
+      // A signal that a process sent has no address.
+      {"SegvSentByKill", "SendSegv int end\n", found("SendSegv") + entries(""),
+       false, "call-user32: the call of int SendSegv\\(\\)" + segv_sent, "",
+       true},
+      {"Abort", "Abort int end\n", found("Abort") + entries(""), false,
+       "call-user32: the call of int Abort\\(\\) failed: signal SIGABRT "
+       "\\(aborted\\)",
+       "", true},
+      {"Trap", "Trap int end\n", found("Trap") + entries(""), false,
+       "call-user32: the call of int Trap\\(\\) failed: signal SIGTRAP "
+       "\\(trace or breakpoint trap\\)",
+       "", true},
+      {"StackProtector", "SmashStack int int 64 end\n",
+       found("SmashStack") + entries("i"), false,
+       "call-user32: the call of int SmashStack\\(int\\) failed: signal "
+       "SIGABRT \\(aborted\\)",
+       "", true},
+      {"Exception", "Throw int end\n", found("Throw") + entries(""), true,
+       "call-user32: the call of int Throw\\(\\) failed: it threw a C\\+\\+ "
+       "exception",
+       "", true},
+      {"ExceptionNotDerivedFromStd", "ThrowInt int end\n",
+       found("ThrowInt") + entries(""), false,
+       "call-user32: the call of int ThrowInt\\(\\) failed: it threw a "
+       "C\\+\\+ exception",
+       "", true},
+      // A handler that the library installed at load gets the faults, and
+      // one that it leaves unhandled is reported when it recurs.
+      {"FaultTheLibraryLeavesUnhandled",
+       "WriteBytes int string a int 3 end\n",
+       found("WriteBytes") + entries("si"),
+       false,
+       write_bytes + overrun("(wrote|went)", 1, 2),
+       "",
+       true,
+       {"CRASH_USER32_OWN_HANDLER=1"}},
   };
 }
+
+// The program, built as this harness is, runs under AddressSanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool under_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool under_sanitizer = true;
+#else
+constexpr bool under_sanitizer = false;
+#endif
+#else
+constexpr bool under_sanitizer = false;
+#endif
+
+// The call returns: status 0, no line of the program's, and the result
+// that --show-result shows.
+struct returning_case {
+  std::string name;
+  std::string input;
+  std::string out;  // the dialogue's output before the added lines
+  std::string result;
+  std::vector<std::string> environment = {};
+};
+
+void PrintTo(const returning_case& c, std::ostream* os) { *os << c.name; }
+
+class CallReturns : public testing::TestWithParam<returning_case> {};
+
+TEST_P(CallReturns, WithItsResult) {
+  const returning_case& c = GetParam();
+  if (emulated()) {
+    GTEST_SKIP() << "needs the Linux test double";
+  }
+  run_options options;
+  options.argv = default_argv();
+  options.argv.emplace_back("--show-result");
+  options.library_path = env_or("ZARNIK_DIALOGUE_CRASH_DIR", ZARNIK_CRASH_DIR);
+  options.environment = c.environment;
+  const run_result r = run(c.input, options);
+  ASSERT_FALSE(r.timed_out) << "the program did not end by itself";
+  ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.err;
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(own_lines(r.err), std::vector<std::string>{});
+  const std::string dialogue = with_eol(c.out);
+  ASSERT_EQ(r.out.substr(0, dialogue.size()), dialogue);
+  const std::vector<std::string> added =
+      lines_of(r.out.substr(dialogue.size()));
+  ASSERT_GE(added.size(), 2U) << r.out;
+  EXPECT_EQ(added[1], c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CallReturns,
+    testing::Values(
+        // A write that fits its buffer, its NUL included.
+        returning_case{"WriteThatFits", "WriteBytes int string abc int 4 end\n",
+                       found("WriteBytes") + entries("si"),
+                       "result: int 4 (0x00000004)"},
+        // The library's own handler makes its page accessible on first
+        // touch: the fault is its own, and the call returns.
+        returning_case{"FaultTheLibraryHandles",
+                       "TouchLazyPage int int 5 end\n",
+                       found("TouchLazyPage") + entries("i"),
+                       "result: int 5 (0x00000005)",
+                       {"CRASH_USER32_OWN_HANDLER=1"}},
+        // A forked child that crashes dies of its signal, SIGSEGV, or
+        // under a sanitizer by the sanitizer's report, exit status 1
+        // (given as 101).
+        returning_case{"ChildCrashIsTheChilds", "CrashInChild int end\n",
+                       found("CrashInChild") + entries(""),
+                       under_sanitizer ? "result: int 101 (0x00000065)"
+                                       : "result: int 11 (0x0000000b)"}),
+    [](const testing::TestParamInfo<returning_case>& info) {
+      return info.param.name;
+    });
+
+// Threads of the callee faulting at once: every run one whole line, the
+// first fault's, and status 4.
+struct threads_case {
+  std::string name;
+  std::string input;
+  std::string line;
+};
+
+void PrintTo(const threads_case& c, std::ostream* os) { *os << c.name; }
+
+class ThreadsFaultAtOnce : public testing::TestWithParam<threads_case> {};
+
+TEST_P(ThreadsFaultAtOnce, OneWholeLineEveryRun) {
+  const threads_case& c = GetParam();
+  if (emulated()) {
+    GTEST_SKIP() << "needs the Linux test double";
+  }
+  run_options options;
+  options.argv = default_argv();
+  options.library_path = env_or("ZARNIK_DIALOGUE_CRASH_DIR", ZARNIK_CRASH_DIR);
+  const std::regex line(c.line + "\n");
+  constexpr int runs = 100;
+  int whole = 0;
+  for (int k = 0; k < runs; ++k) {
+    const run_result r = run(c.input, options);
+    ASSERT_FALSE(r.timed_out) << "run " << k << ": the program did not end";
+    ASSERT_TRUE(r.exited) << "run " << k << ": ended by signal " << r.signal
+                          << "\n"
+                          << r.err;
+    EXPECT_EQ(r.status, 4) << "run " << k << "\n" << r.err;
+    // Standard error is the one line, where no emulator adds its own.
+    const bool one_line =
+        target_emulator().empty()
+            ? std::regex_match(r.err, line)
+            : own_lines(r.err).size() == 1 &&
+                  std::regex_match(own_lines(r.err)[0] + "\n", line);
+    EXPECT_TRUE(one_line) << "run " << k << ":\n" << r.err;
+    whole += one_line ? 1 : 0;
+  }
+  EXPECT_EQ(whole, runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ThreadsFaultAtOnce,
+    testing::Values(
+        threads_case{"TwoThreads", "FaultInThreads int int 2 end\n",
+                     "call-user32: the call of int FaultInThreads\\(int\\) "
+                     "failed: signal SIGSEGV \\(segmentation fault\\) at "
+                     "address 0x(0|1[01])"},
+        threads_case{"EightThreads", "FaultInThreads int int 8 end\n",
+                     "call-user32: the call of int FaultInThreads\\(int\\) "
+                     "failed: signal SIGSEGV \\(segmentation fault\\) at "
+                     "address 0x(0|1[0-7])"},
+        // One thread faults, the other traps: either line, never both.
+        threads_case{"FaultAndTrap", "FaultAndTrapInThreads int end\n",
+                     "call-user32: the call of int FaultAndTrapInThreads\\(\\) "
+                     "failed: signal (SIGSEGV \\(segmentation fault\\) at "
+                     "address 0x(0|10)|SIGILL \\(illegal instruction\\) at "
+                     "address 0x[0-9a-f]+|SIGTRAP \\(trace or breakpoint "
+                     "trap\\)( at address 0x[0-9a-f]+)?)"}),
+    [](const testing::TestParamInfo<threads_case>& info) {
+      return info.param.name;
+    });
 
 class Crash : public testing::TestWithParam<crash_case> {};
 
@@ -1161,17 +1398,17 @@ TEST_P(Crash, OneLineAndStatus4) {
     GTEST_SKIP() << (emulated() ? "crashes only the Linux stand-in"
                                 : "crashes only in Windows' user32.dll");
   }
-  const bool overflow = c.overflow_double;
-  if (emulated() && overflow) {
-    GTEST_SKIP() << "needs the Linux test double that overflows its stack";
+  if (emulated() && c.crash_double) {
+    GTEST_SKIP() << "needs the Linux test double whose functions crash";
   }
   run_options options;
   options.argv = default_argv();
   if (c.show_result) options.argv.emplace_back("--show-result");
-  if (overflow) {
+  if (c.crash_double) {
     options.library_path =
         env_or("ZARNIK_DIALOGUE_CRASH_DIR", ZARNIK_CRASH_DIR);
   }
+  options.environment = c.environment;
   const run_result r = run(c.input, options);
   ASSERT_FALSE(r.timed_out) << "the program did not end by itself";
   ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.err;
