@@ -92,7 +92,7 @@ typed_value call_returning(zarnik::slot* args,
 }
 
 template <class T>
-constexpr type_word row() {
+constexpr type_word row_for() {
   using traits = row_of<T>;
   return {traits::word,
           traits::c_name,
@@ -110,7 +110,7 @@ constexpr type_word row() {
 template <class... Types>
 constexpr std::array<type_word, sizeof...(Types)> rows(
     zarnik::type_list<Types...> /*types*/) {
-  return {row<Types>()...};
+  return {row_for<Types>()...};
 }
 
 constexpr auto table = rows(argument_types{});
