@@ -112,8 +112,10 @@ inline constexpr bool integer_division_by_zero_traps = false;
 #endif
 
 // The processor's fault record tells a read from a write: x86's page
-// fault error code, which Linux passes on in the signal's context.
-#if defined(__linux__) && (defined(__x86_64__) || defined(__i386__))
+// fault error code, which Linux passes on in the signal's context, and
+// Windows' exception record.
+#if (defined(__linux__) && (defined(__x86_64__) || defined(__i386__))) || \
+    defined(_WIN32)
 inline constexpr bool fault_access_is_known = true;
 #else
 inline constexpr bool fault_access_is_known = false;

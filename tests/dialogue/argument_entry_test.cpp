@@ -168,7 +168,8 @@ TEST_F(ArgumentEntry, WholeNumbersAreStored) {
   for (const char* input :
        {"int 010 x", "int +8\n", "int -0\t", "int 7", "float -0.5 x",
         "float 1e3\n", "float 1.5", "float .5 ", "float 0", "float -0",
-        "float 0e5", "float 0.000", "float 0e-999"}) {
+        "float 0e5", "float 0.000", "float 0e-999", "float 0E5",
+        "float -0.0E+99"}) {
     SCOPED_TRACE(input);
     std::cin.clear();
     EXPECT_EQ(enter(input), entry::stored);
@@ -227,6 +228,9 @@ TEST_F(ArgumentEntry, UnreadableNumbersStoreADefinedValueOfTheType) {
       {"float 1e-50", false, 0, entry::unreadable},
       {"float -1e-46", false, 0, entry::unreadable},
       {"float 7e-46", false, 0, entry::unreadable},
+      {"float 9e-50", false, 0, entry::unreadable},
+      // Out of range before it is cut short: the range is what is reported.
+      {"float 1e-50x", false, 0, entry::unreadable},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.input);

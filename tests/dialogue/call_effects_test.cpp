@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <climits>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -28,6 +33,21 @@
 #include "passed_buffers.hpp"
 
 namespace {
+
+std::size_t system_page_size() {
+#if defined(_WIN32)
+  SYSTEM_INFO system{};
+  GetSystemInfo(&system);
+  return system.dwPageSize;
+#else
+  return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+#endif
+}
+
+// The line's end as a death test sees it: GoogleTest reads the child's
+// standard error as text, so Windows' CR LF comes as LF (the Windows
+// crash rows check the bytes).
+constexpr const char* line_end = "\n";
 
 // ---- the quoted text ----
 
@@ -51,6 +71,12 @@ TEST(QuoteBytes, EscapesControlBytesQuotesAndBackslashes) {
       {nou, "\"" + nou + "\""},
       {cp932("アA"), "\"" + cp932("アA") + "\""},
       {"\xb1\xdd\x80\xa0\xfd\xff", "\"\xb1\xdd\x80\xa0\xfd\xff\""},
+      // The ends of the ranges. Pairs: 歃 0x9f 0x5c (its second byte '\\'),
+      // ― 0x81 0x5c, 濬 0xe0 0x5c, 漾 0xe0 0x40, ミ 0x83 0x7e, ÷ 0x81 0x80,
+      // 蔭 0x88 0xfc; first bytes alone: 0x81, 0x9f, 0xe0, 0xfc.
+      {cp932("a歃b―濬"), "\"" + cp932("a歃b―濬") + "\""},
+      {cp932("漾ミ÷蔭"), "\"" + cp932("漾ミ÷蔭") + "\""},
+      {"\x81 \x9f \xe0 \xfc", "\"\\x81 \\x9f \\xe0 \\xfc\""},
       // A first byte without its second is escaped, so that it cannot
       // take the escape's backslash, or the closing quote, as its second.
       {"\x94\n", "\"\\x94\\n\""},
@@ -171,14 +197,18 @@ std::string signal_text(int signal, bool has_address, std::uintptr_t at) {
 TEST(FaultText, Signals) {
   EXPECT_EQ(signal_text(SIGSEGV, true, 0xc),
             "signal SIGSEGV (segmentation fault) at address 0xc");
+#if defined(SIGBUS)
   EXPECT_EQ(signal_text(SIGBUS, true, 0x12345678),
             "signal SIGBUS (bus error) at address 0x12345678");
+#endif
   EXPECT_EQ(signal_text(SIGILL, true, 0),
             "signal SIGILL (illegal instruction) at address 0x0");
   EXPECT_EQ(signal_text(SIGFPE, false, 0), "signal SIGFPE (arithmetic error)");
   EXPECT_EQ(signal_text(SIGABRT, false, 0), "signal SIGABRT (aborted)");
+#if defined(SIGTRAP)
   EXPECT_EQ(signal_text(SIGTRAP, false, 0),
             "signal SIGTRAP (trace or breakpoint trap)");
+#endif
   EXPECT_EQ(signal_text(SIGTERM, false, 0),
             "signal " + std::to_string(SIGTERM));
   EXPECT_EQ(signal_text(INT_MIN, false, 0), "signal -2147483648");
@@ -217,23 +247,43 @@ std::string exception_text(std::uint32_t code,
 }
 
 TEST(FaultText, WindowsExceptions) {
+  struct row {
+    std::uint32_t code;
+    std::vector<std::uint64_t> parameters;
+    std::string text;
+  };
+  // An address has a pointer's width of digits.
   const std::string zeros(sizeof(void*) * 2 - 7, '0');
-  EXPECT_EQ(
-      exception_text(0xc0000005, {0, 0x75bcd15}),
-      "access violation reading 0x" + zeros + "75bcd15 (exception 0xc0000005)");
-  EXPECT_EQ(
-      exception_text(0xc0000005, {1, 0xc}),
-      "access violation writing 0x" + zeros + "000000c (exception 0xc0000005)");
-  EXPECT_EQ(exception_text(0xc0000005, {8, 0x1000}),
-            "access violation executing 0x" + zeros +
-                "0001000 (exception 0xc0000005)");
-  EXPECT_EQ(exception_text(0xc0000005, {}),
-            "access violation (exception 0xc0000005)");
-  EXPECT_EQ(exception_text(0xc00000fd, {0, 0x1000}),
-            "stack overflow (exception 0xc00000fd)");
-  EXPECT_EQ(exception_text(0xc0000094, {}),
-            "integer division by zero (exception 0xc0000094)");
-  EXPECT_EQ(exception_text(0x20474343, {}), "exception 0x20474343");
+  const std::vector<row> rows = {
+      {0xc0000005,
+       {0, 0x75bcd15},
+       "access violation reading 0x" + zeros +
+           "75bcd15 (exception 0xc0000005)"},
+      {0xc0000005,
+       {1, 0xc},
+       "access violation writing 0x" + zeros +
+           "000000c (exception 0xc0000005)"},
+      {0xc0000005,
+       {8, 0x1000},
+       "access violation executing 0x" + zeros +
+           "0001000 (exception 0xc0000005)"},
+      {0xc0000005, {}, "access violation (exception 0xc0000005)"},
+      // One parameter says how, not where: no address.
+      {0xc0000005, {1}, "access violation (exception 0xc0000005)"},
+      // An in-page error says where too; its third is the I/O's status.
+      {0xc0000006,
+       {0, 0x1000, 0xc000009c},
+       "in-page error reading 0x" + zeros + "0001000 (exception 0xc0000006)"},
+      {0xc00000fd, {0, 0x1000}, "stack overflow (exception 0xc00000fd)"},
+      {0xc0000094, {}, "integer division by zero (exception 0xc0000094)"},
+      {0x20474343, {}, "exception 0x20474343"},
+      // A small code keeps its eight digits.
+      {0x00001234, {}, "exception 0x00001234"},
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(exception_text(rows[i].code, rows[i].parameters), rows[i].text)
+        << "row " << i;
+  }
 }
 
 TEST(FaultText, ALongTextIsCutAtItsCapacity) {
@@ -249,7 +299,7 @@ TEST(FaultText, ALongTextIsCutAtItsCapacity) {
 // ---- the guarded buffers ----
 
 TEST(GuardedBuffer, HoldsTheWordAndANulEndingAtItsGuardPage) {
-  const long page = sysconf(_SC_PAGESIZE);
+  const auto page = static_cast<long>(system_page_size());
   for (const std::string& word :
        {std::string(), std::string("a"), std::string("ab\0cd", 5),
         std::string(static_cast<std::size_t>(page) - 1, 'p'),
@@ -319,6 +369,17 @@ __attribute__((noinline)) int deeper(volatile char* previous) {
   return deeper(frame) + frame[0];
 }
 
+// The fault of read_at(12), as the guard describes it.
+#if defined(_WIN32)
+const std::string read_at_12 = "access violation reading 0x" +
+                               std::string(sizeof(void*) * 2 - 1, '0') +
+                               "c \\(exception 0xc0000005\\)";
+#else
+const std::string read_at_12 =
+    std::string("signal SIGSEGV \\(segmentation fault\\) at address ") +
+    (platform_rules::fault_address_is_its_page ? "0x0" : "0xc");
+#endif
+
 TEST_F(CallGuardDeathTest, ACrashWhileArmedIsOneLineAndStatus4) {
   EXPECT_EXIT(
       {
@@ -326,20 +387,23 @@ TEST_F(CallGuardDeathTest, ACrashWhileArmedIsOneLineAndStatus4) {
         read_at(12);
       },
       testing::ExitedWithCode(platform::call_guard::crash_status),
-      std::string("^call-user32: the call of x failed: signal SIGSEGV "
-                  "\\(segmentation fault\\) at address ") +
-          (platform_rules::fault_address_is_its_page ? "0x0" : "0xc") + "\n$");
+      "^call-user32: the call of x failed: " + read_at_12 + line_end + "$");
 }
 
 TEST_F(CallGuardDeathTest, AStackOverflowWhileArmedIsReported) {
+#if defined(_WIN32)
+  const std::string fault = "stack overflow \\(exception 0xc00000fd\\)";
+#else
+  const std::string fault =
+      "signal SIGSEGV \\(segmentation fault\\) at address 0x[0-9a-f]+";
+#endif
   EXPECT_EXIT(
       {
         const platform::call_guard guard("overflow: ");
         deeper(nullptr);
       },
       testing::ExitedWithCode(platform::call_guard::crash_status),
-      "^overflow: signal SIGSEGV \\(segmentation fault\\) at address "
-      "0x[0-9a-f]+\n$");
+      "^overflow: " + fault + line_end + "$");
 }
 
 // The write kept, past the end of `data`'s `size` bytes.
@@ -348,6 +412,7 @@ __attribute__((noinline)) void write_past(char* data, std::size_t size) {
   bytes[size] = 'x';
 }
 
+#if !defined(_WIN32)
 // The system's default action for SIGSEGV, in place of a sanitizer's
 // handler, which would report the fault and exit.
 void default_segv_action() {
@@ -366,6 +431,7 @@ TEST_F(CallGuardDeathTest, AWritePastAGuardedBufferFaultsAtItsEnd) {
       },
       testing::KilledBySignal(SIGSEGV), "");
 }
+#endif
 
 TEST_F(CallGuardDeathTest, AWritePastAGuardedBufferNamesItsArgument) {
   char* const data = platform::guarded_copy("abc");
@@ -382,8 +448,74 @@ TEST_F(CallGuardDeathTest, AWritePastAGuardedBufferNamesItsArgument) {
       testing::ExitedWithCode(platform::call_guard::crash_status),
       std::string("^x failed: it ") + verb +
           " past the end of argument 2's 4-byte buffer \\(at 0x" +
-          address.str() + "\\)\n$");
+          address.str() + "\\)" + line_end + "$");
 }
+
+#if defined(_WIN32)
+// A vectored handler that the library adds in the call keeps its faults:
+// here it makes its page accessible on the first touch.
+char* lazy_page = nullptr;
+
+LONG WINAPI make_lazy_page_accessible(EXCEPTION_POINTERS* pointers) {
+  const EXCEPTION_RECORD* const record = pointers->ExceptionRecord;
+  if (record->ExceptionCode != EXCEPTION_ACCESS_VIOLATION ||
+      record->NumberParameters < 2 ||
+      record->ExceptionInformation[1] !=
+          reinterpret_cast<ULONG_PTR>(lazy_page)) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  DWORD before = 0;
+  VirtualProtect(lazy_page, 1, PAGE_READWRITE, &before);
+  return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+TEST_F(CallGuardDeathTest, AVectoredHandlerOfTheLibraryKeepsItsFaults) {
+  EXPECT_EXIT(
+      {
+        lazy_page = static_cast<char*>(
+            VirtualAlloc(nullptr, 1, MEM_RESERVE | MEM_COMMIT, PAGE_NOACCESS));
+        const platform::call_guard guard("not this: ");
+        AddVectoredExceptionHandler(0, make_lazy_page_accessible);
+        *reinterpret_cast<volatile char*>(lazy_page) = 1;
+        // Its other faults are reported.
+        read_at(12);
+      },
+      testing::ExitedWithCode(platform::call_guard::crash_status),
+      "^not this: " + read_at_12 + line_end + "$");
+}
+
+// After the call a crash goes to the filter that was there before (here
+// one that exits with 7).
+LONG WINAPI exit_with_7(EXCEPTION_POINTERS* /*pointers*/) {
+  TerminateProcess(GetCurrentProcess(), 7);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+
+TEST_F(CallGuardDeathTest, AfterTheCallACrashIsNotCaught) {
+  EXPECT_EXIT(
+      {
+        SetUnhandledExceptionFilter(exit_with_7);
+        { const platform::call_guard guard("not this: "); }
+        read_at(12);
+      },
+      testing::ExitedWithCode(7), "^$");
+}
+
+void ignore_abort(int /*signal*/) {}
+
+// The filter, abort()'s handler and the error mode from before the call
+// are back after it.
+TEST(CallGuard, RestoresTheHandlersOfBefore) {
+  const LPTOP_LEVEL_EXCEPTION_FILTER filter_before =
+      SetUnhandledExceptionFilter(exit_with_7);
+  const auto abort_before = std::signal(SIGABRT, ignore_abort);
+  const UINT mode_before = SetErrorMode(SEM_NOOPENFILEERRORBOX);
+  { const platform::call_guard guard("x"); }
+  EXPECT_EQ(SetUnhandledExceptionFilter(filter_before), &exit_with_7);
+  EXPECT_EQ(std::signal(SIGABRT, abort_before), &ignore_abort);
+  EXPECT_EQ(SetErrorMode(mode_before), UINT{SEM_NOOPENFILEERRORBOX});
+}
+#else
 
 // A handler that the library installed after the program started keeps
 // its faults: here it makes its page accessible on the first touch.
@@ -498,5 +630,6 @@ TEST(CallGuard, RestoresTheHandlersOfBefore) {
   EXPECT_EQ(stack_after.ss_sp, stack_before.ss_sp);
   EXPECT_EQ(stack_after.ss_flags, stack_before.ss_flags);
 }
+#endif
 
 }  // namespace

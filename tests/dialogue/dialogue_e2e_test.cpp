@@ -323,6 +323,9 @@ std::vector<dialogue_case> cases() {
       {"FloatUnderflows", "GetSystemMetrics int float 1e-50\n", open_input,
        found("GetSystemMetrics") + entries("f"), 2, "",
        no_call(1, "not a float, or out of its range")},
+      {"FloatUnderflowsThenCutShort", "GetSystemMetrics int float 1e-50x\n",
+       open_input, found("GetSystemMetrics") + entries("f"), 2, "",
+       no_call(1, "not a float, or out of its range")},
       {"FloatUnderflowsNegative", "MessageBeep void float -1e-46\n", open_input,
        found("MessageBeep") + entries("f"), 2, "",
        no_call(1, "not a float, or out of its range")},
@@ -345,8 +348,8 @@ std::vector<dialogue_case> cases() {
        no_call(1, "not a float, or out of its range")},
       {"FloatSubnormalsAndZerosInADryRun",
        "MessageBeep void float 1e-40 float 1.4e-45 float 0 float -0 "
-       "float 0e5 float 0.000 end\n",
-       open_input, found("MessageBeep") + entries("ffffff"), 0, "",
+       "float 0e5 float 0.000 float 0E5 end\n",
+       open_input, found("MessageBeep") + entries("fffffff"), 0, "",
        "call-user32: return type \"void\" is none of int, float, string; "
        "no call made"},
       {"FloatSubnormalsStored",
@@ -677,7 +680,7 @@ TEST_P(ShowResult, LinesAfterTheCall) {
     GTEST_SKIP() << "calls a function only Windows' user32.dll has";
   }
   if (emulated() && c.windows.empty() && !c.native.empty()) {
-    GTEST_SKIP() << "about the Linux stand-in's code page 932";
+    GTEST_SKIP() << "the Linux stand-in's answer alone";
   }
   run_options options;
   options.argv = default_argv();
@@ -783,7 +786,11 @@ std::vector<result_case> string_effect_cases() {
        found("CharNextA") + entries("s"),
        0,
        {next_call, "result: char\\* <pointer> \\(argument 1's buffer \\+ 2\\)"},
-       {}},
+       // Under Wine in the Japanese locale too; CharNextA documents no
+       // last error.
+       {next_call,
+        "result: char\\* 0x[0-9a-f]+ \\(argument 1's buffer \\+ 2\\)",
+        "last error: [0-9]+( .*[^ ])?"}},
       // Filled by the function; the format and the string passed to it
       // stay as they were.
       {"BufferFilled",
@@ -828,13 +835,29 @@ std::vector<result_case> string_effect_cases() {
         "result: int 3 \\(0x00000003\\)", kept_whole},
        {literal("call: int wsprintfA(char*, char*, int)"),
         "result: int 3 \\(0x00000003\\)", kept_whole, no_error}},
-      // Wine's CharUpperA takes a small value as a character and returns
-      // one: a pointer into no buffer, never read.
+      // Pairs at the ends of code page 932's ranges stay whole around the
+      // letters upper-cased: 歃 is 0x9f 0x5c ('\\' second), ÷ 0x81 0x80.
+      {"PairLedBy9fKeptWhole",
+       "CharUpperA string string " + cp932("a歃b") + " end\n",
+       found("CharUpperA") + entries("s"),
+       0,
+       {upper_call, "result: char\\* <pointer> \\(argument 1's buffer\\)",
+        literal("argument 1 after the call: char* \"" + cp932("A歃B") + "\"")},
+       {}},
+      {"PairEndedBy80KeptWhole",
+       "CharUpperA string string " + cp932("a÷b") + " end\n",
+       found("CharUpperA") + entries("s"),
+       0,
+       {upper_call, "result: char\\* <pointer> \\(argument 1's buffer\\)",
+        literal("argument 1 after the call: char* \"" + cp932("A÷B") + "\"")},
+       {}},
+      // A value below 0x10000 is a single character, converted and
+      // returned as one: a pointer into no buffer, never read.
       {"ResultIntoNoBuffer",
        "CharUpperA string int 97 end\n",
        found("CharUpperA") + entries("i"),
        0,
-       {},
+       {literal("call: char* CharUpperA(int)"), "result: char\\* 0x41"},
        {literal("call: char* CharUpperA(int)"), "result: char\\* 0x41",
         no_error}},
       // A fault that the system library handles itself stays its own: no
@@ -851,6 +874,208 @@ std::vector<result_case> string_effect_cases() {
 
 INSTANTIATE_TEST_SUITE_P(StringsAfterTheCall, ShowResult,
                          testing::ValuesIn(string_effect_cases()),
+                         [](const testing::TestParamInfo<result_case>& info) {
+                           return info.param.name;
+                         });
+
+// Rows of the ShowResult table for the stand-in's exports as Windows
+// documents them: the same answer from the stand-in and from Wine's
+// user32.dll in a Japanese locale. Expected text is converted to code
+// page 932 here. Where Wine answers otherwise and the documentation
+// settles it, the row runs natively only (no Windows lines).
+std::vector<result_case> documented_cases() {
+  // These functions document no last error: any code may stand.
+  const std::string any_error = "last error: [0-9]+( .*[^ ])?";
+  const std::string placeholder(24, '.');
+  const auto after = [](int argument, const std::string& text) {
+    return literal("argument " + std::to_string(argument) +
+                   " after the call: char* \"" + text + "\"");
+  };
+  const auto both = [&any_error](std::vector<std::string> lines) {
+    std::vector<std::string> windows = lines;
+    windows.push_back(any_error);
+    return std::make_pair(lines, windows);
+  };
+  struct row {
+    std::string name;
+    std::string input;
+    std::string entries;
+    std::vector<std::string> lines;
+    bool on_windows;
+  };
+  const std::string upper = literal("call: char* CharUpperA(char*)");
+  const std::string lower = literal("call: char* CharLowerA(char*)");
+  const std::string buffer =
+      "result: char\\* 0x[0-9a-f]+ \\(argument 1's buffer\\)";
+  const std::string format2 = literal("call: int wsprintfA(char*, char*, int)");
+  const std::string format3 =
+      literal("call: int wsprintfA(char*, char*, int, int)");
+  const std::string format_s =
+      literal("call: int wsprintfA(char*, char*, char*)");
+  const std::string format_is =
+      literal("call: int wsprintfA(char*, char*, int, char*)");
+  const std::string alpha = literal("call: int IsCharAlphaA(int)");
+  const auto result_int = [](int n) {
+    char text[40];
+    std::snprintf(text, sizeof text, "result: int %d \\(0x%08x\\)", n,
+                  static_cast<unsigned>(n));
+    return std::string(text);
+  };
+  const auto formatted = [&](const std::string& format,
+                             const std::string& arguments) {
+    return "wsprintfA int string " + placeholder + " string " + format + " " +
+           arguments + " end\n";
+  };
+  const std::vector<row> rows = {
+      // A pointer whose high word is zero is one character, its low byte.
+      {"SingleCharacterLowered",
+       "CharLowerA string int 65 end\n",
+       "i",
+       {literal("call: char* CharLowerA(int)"), "result: char\\* 0x61"},
+       true},
+      {"SingleCharacterIsTheLowByte",
+       "CharUpperA string int 353 end\n",
+       "i",
+       {literal("call: char* CharUpperA(int)"), "result: char\\* 0x41"},
+       true},
+      {"SingleCharacterZeroIsNull",
+       "CharUpperA string int 0 end\n",
+       "i",
+       {literal("call: char* CharUpperA(int)"), "result: char\\* NULL"},
+       true},
+      // Two-byte letters get their case through Unicode.
+      {"TwoByteLettersUpperCased",
+       "CharUpperA string string " + cp932("αяⅹａё") + " end\n",
+       "s",
+       {upper, buffer, after(1, cp932("ΑЯⅩＡЁ"))},
+       true},
+      {"TwoByteLettersLowerCased",
+       "CharLowerA string string " + cp932("ΑЯⅩＺЁ") + " end\n",
+       "s",
+       {lower, buffer, after(1, cp932("αяⅹｚё"))},
+       true},
+      // A code that names no character comes back as the default
+      // character; one that names a character Windows writes with another
+      // code, as that code.
+      {"CodesRewrittenByTheRoundTrip",
+       "CharUpperA string string \xEC\xFC\xED\x40\x87\x90 end\n",
+       "s",
+       {upper, buffer, after(1, cp932("・纊≒"))},
+       true},
+      {"OemBufferRewrittenByTheRoundTrip",
+       "CharToOemBuffA int string \xED\x40\xEC\xFC string wxyz int 4 end\n",
+       "ssi",
+       {literal("call: int CharToOemBuffA(char*, char*, int)"), result_int(1),
+        after(2, cp932("纊・"))},
+       true},
+      // Classified through Unicode: the half-width sound marks are letters,
+      // the half-width middle dot is not; the character is the low byte.
+      {"HalfWidthSoundMarkIsALetter",
+       "IsCharAlphaA int int 222 end\n",
+       "i",
+       {alpha, result_int(1)},
+       true},
+      {"HalfWidthMiddleDotIsNoLetter",
+       "IsCharAlphaA int int 165 end\n",
+       "i",
+       {alpha, result_int(0)},
+       true},
+      {"CharacterIsTheLowByte",
+       "IsCharAlphaA int int 321 end\n",
+       "i",
+       {alpha, result_int(1)},
+       true},
+      // wsprintfA's conversions: %C a WCHAR, %hc and %lc a CHAR and a
+      // WCHAR, %S a wide string (its precision in bytes written), %p a
+      // pointer in upper-case digits, %Ix a pointer-sized number.
+      {"WideCharacterThenString",
+       formatted("%C%s", "int 65 string x"),
+       "ssis",
+       {format_is, result_int(2), after(1, "Ax")},
+       true},
+      {"WideCharacterInCodePage932",
+       formatted("%C", "int 12354"),
+       "ssi",
+       {format2, result_int(2), after(1, cp932("あ"))},
+       true},
+      {"NarrowAndWideCharacters",
+       formatted("%hc%lc", "int 321 int 65377"),
+       "ssii",
+       {format3, result_int(2), after(1, "A" + cp932("｡"))},
+       true},
+      {"WideString",
+       formatted("%.2S", "string B0D0"),
+       "sss",
+       {format_s, result_int(2), after(1, cp932("あ"))},
+       true},
+      {"Pointer",
+       formatted("%p", "int 255"),
+       "ssi",
+       {format2, "result: int (8 \\(0x00000008|16 \\(0x00000010)\\)",
+        literal("argument 1 after the call: char* \"") + "0{6}(0{8})?FF\""},
+       true},
+      {"PointerSizedHexadecimal",
+       formatted("%Ix|%IX", "int 255 int 171"),
+       "ssii",
+       {format3, result_int(5), after(1, "ff|AB")},
+       true},
+      // Flags only in their documented order: "0-" is no flag, so the "-"
+      // is written as it is.
+      {"FlagsOutOfOrder",
+       formatted("%0-5d", "int 7"),
+       "ssi",
+       {format2, result_int(3), after(1, "-5d")},
+       true},
+      // Short numbers; Wine reads all 32 bits.
+      {"ShortNumbers",
+       formatted("%hd|%hu", "int 65537 int -1"),
+       "ssii",
+       {format3, result_int(7), after(1, "1|65535")},
+       false},
+      // The precision of a number counts digits, the sign apart; a
+      // string's is its most characters, 0 too. Wine counts the sign and
+      // writes all of a string for .0.
+      {"PrecisionOfNumbersAndStrings",
+       formatted("%.3d|%.0s", "int -1 string abc"),
+       "ssis",
+       {format_is, result_int(5), after(1, "-001|")},
+       false},
+      // A character of value zero is ignored by %hc and %lc; Wine writes
+      // it.
+      {"ZeroCharacterIgnored",
+       formatted("[%lc]", "int 0"),
+       "ssi",
+       {format2, result_int(2), after(1, "[]")},
+       false},
+      // The buffer holds 1,024 bytes: 1,023 characters and the NUL.
+      {"OutputCutAtTheBuffersSize",
+       "wsprintfA int string " + std::string(1100, '.') +
+           " string %1030d int 6 end\n",
+       "ssi",
+       {format2, result_int(1023), after(1, std::string(1023, ' '))},
+       false},
+      // A width beyond any buffer: still the first 1,023 characters.
+      {"HugeWidthCutAtTheBuffersSize",
+       "wsprintfA int string " + std::string(1100, '.') +
+           " string %99999999999999d int 6 end\n",
+       "ssi",
+       {format2, result_int(1023), after(1, std::string(1023, ' '))},
+       false},
+  };
+  std::vector<result_case> cases;
+  for (const row& r : rows) {
+    const auto lines = both(r.lines);
+    const std::string name =
+        r.input.substr(0, r.input.find(' '));  // the function called
+    cases.push_back({r.name, r.input, found(name) + entries(r.entries), 0,
+                     lines.first,
+                     r.on_windows ? lines.second : std::vector<std::string>{}});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(AsWindowsDocuments, ShowResult,
+                         testing::ValuesIn(documented_cases()),
                          [](const testing::TestParamInfo<result_case>& info) {
                            return info.param.name;
                          });
@@ -891,9 +1116,9 @@ std::vector<crash_case> crash_cases() {
                   platform_rules::integer_division_by_zero_traps ? "1" : "0") ==
            "1";
   };
-  const std::string upper =
-      "call-user32: the call of char\\* CharUpperA\\(int\\)" + segv +
-      (page ? "at address 0x0" : "at address 0x[08c]");
+  const std::string next =
+      "call-user32: the call of char\\* CharNextA\\(int\\)";
+  const std::string next_windows = next + " failed: access violation reading ";
   const std::string message_box =
       "MessageBoxA int int 0 int 123456789 string T int 0 end\n";
   const std::string message_box_call =
@@ -916,11 +1141,19 @@ std::vector<crash_case> crash_cases() {
   const std::string segv_sent =
       " failed: signal SIGSEGV \\(segmentation fault\\)";
   return {
-      // An int where a string belongs: the stand-in reads at 12.
-      {"IntForAString", "CharUpperA string int 12 end\n",
-       found("CharUpperA") + entries("i"), false, upper, ""},
-      {"IntForAStringShowResult", "CharUpperA string int 12 end\n",
-       found("CharUpperA") + entries("i"), true, upper, ""},
+      // An int where a string belongs: CharNextA reads the byte at 12.
+      {"IntForAString", "CharNextA string int 12 end\n",
+       found("CharNextA") + entries("i"), false,
+       next + segv + (page ? "at address 0x0" : "at address 0xc"),
+       next_windows + "0x000000000000000c \\(exception 0xc0000005\\)"},
+      {"IntForAStringShowResult", "CharNextA string int 12 end\n",
+       found("CharNextA") + entries("i"), true,
+       next + segv + (page ? "at address 0x0" : "at address 0xc"),
+       next_windows + "0x000000000000000c \\(exception 0xc0000005\\)"},
+      // NULL is no character to step over.
+      {"NullForAString", "CharNextA string int 0 end\n",
+       found("CharNextA") + entries("i"), true, next + segv + "at address 0x0",
+       next_windows + "0x0000000000000000 \\(exception 0xc0000005\\)"},
       {"ReadAtABadAddress", message_box, found("MessageBoxA") + entries("iisi"),
        false,
        message_box_call + "signal SIGSEGV \\(segmentation fault\\) at " +
