@@ -331,7 +331,7 @@ TEST(GuardedBuffer, AMappingTheSystemRefusesIsBadAlloc) {
   // Nearly the whole address space, and sizes whose rounding up to pages
   // would wrap around.
   const char byte = 'x';
-  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const auto page = static_cast<std::size_t>(system_page_size());
   for (const std::size_t size : {SIZE_MAX - 4 * page, SIZE_MAX - 2 * page,
                                  SIZE_MAX - page, SIZE_MAX - 1, SIZE_MAX}) {
     SCOPED_TRACE(size);
