@@ -50,7 +50,8 @@ std::size_t registered_count() noexcept {
 char* guarded_copy(std::string_view bytes) {
   const std::size_t page = guarded_pages::page_size();
   const std::size_t size = bytes.size() + 1;
-  if (size == 0 || size > SIZE_MAX - page) {
+  // The NUL, the rounding up to a page and the guard page all fit.
+  if (size == 0 || size > SIZE_MAX - 2 * page) {
     throw std::bad_alloc();
   }
   const std::size_t accessible = (size + page - 1) / page * page;

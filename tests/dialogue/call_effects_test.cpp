@@ -328,11 +328,16 @@ TEST(GuardedBuffer, HoldsTheWordAndANulEndingAtItsGuardPage) {
 
 TEST(GuardedBuffer, AMappingTheSystemRefusesIsBadAlloc) {
   // Never read: the mapping fails first, or the size is too large for one.
+  // Nearly the whole address space, and sizes whose rounding up to pages
+  // would wrap around.
   const char byte = 'x';
-  EXPECT_THROW(platform::guarded_copy(std::string_view(&byte, SIZE_MAX / 2)),
-               std::bad_alloc);
-  EXPECT_THROW(platform::guarded_copy(std::string_view(&byte, SIZE_MAX)),
-               std::bad_alloc);
+  const auto page = static_cast<std::size_t>(system_page_size());
+  for (const std::size_t size : {SIZE_MAX - 4 * page, SIZE_MAX - 2 * page,
+                                 SIZE_MAX - page, SIZE_MAX - 1, SIZE_MAX}) {
+    SCOPED_TRACE(size);
+    EXPECT_THROW(platform::guarded_copy(std::string_view(&byte, size)),
+                 std::bad_alloc);
+  }
 }
 
 // ---- the guard ----

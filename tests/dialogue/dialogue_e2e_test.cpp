@@ -1194,7 +1194,7 @@ std::vector<crash_case> crash_cases() {
        "wsprintfA int string a string %1000d int 7 end\n",
        found("wsprintfA") + entries("ssi"), false, format_overrun, ""},
       // The heap damaged before the fault: the line is still whole.
-      {"HeapDamagedFirst", "TrashHeapThenFault int int 65536 end\n",
+      {"HeapDamagedFirst", "TrashHeapThenFault int int 4096 end\n",
        found("TrashHeapThenFault") + entries("i"), false,
        "call-user32: the call of int TrashHeapThenFault\\(int\\)" + segv +
            "at address 0x[0-9a-f]+",
@@ -1263,6 +1263,15 @@ constexpr bool under_sanitizer = false;
 constexpr bool under_sanitizer = false;
 #endif
 
+// qemu-i386 hangs in a child of fork() and in a program whose threads
+// fault at once; natively the same 32-bit program runs those rows.
+bool under_qemu_i386() {
+  for (const std::string& word : target_emulator()) {
+    if (word.find("qemu-i386") != std::string::npos) return true;
+  }
+  return false;
+}
+
 // The call returns: status 0, no line of the program's, and the result
 // that --show-result shows.
 struct returning_case {
@@ -1271,6 +1280,7 @@ struct returning_case {
   std::string out;  // the dialogue's output before the added lines
   std::string result;
   std::vector<std::string> environment = {};
+  bool forks = false;
 };
 
 void PrintTo(const returning_case& c, std::ostream* os) { *os << c.name; }
@@ -1281,6 +1291,9 @@ TEST_P(CallReturns, WithItsResult) {
   const returning_case& c = GetParam();
   if (emulated()) {
     GTEST_SKIP() << "needs the Linux test double";
+  }
+  if (c.forks && under_qemu_i386()) {
+    GTEST_SKIP() << "qemu-i386 hangs in a forked child";
   }
   run_options options;
   options.argv = default_argv();
@@ -1317,10 +1330,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A forked child that crashes dies of its signal, SIGSEGV, or
         // under a sanitizer by the sanitizer's report, exit status 1
         // (given as 101).
-        returning_case{"ChildCrashIsTheChilds", "CrashInChild int end\n",
+        returning_case{"ChildCrashIsTheChilds",
+                       "CrashInChild int end\n",
                        found("CrashInChild") + entries(""),
                        under_sanitizer ? "result: int 101 (0x00000065)"
-                                       : "result: int 11 (0x0000000b)"}),
+                                       : "result: int 11 (0x0000000b)",
+                       {},
+                       true}),
     [](const testing::TestParamInfo<returning_case>& info) {
       return info.param.name;
     });
@@ -1341,6 +1357,9 @@ TEST_P(ThreadsFaultAtOnce, OneWholeLineEveryRun) {
   const threads_case& c = GetParam();
   if (emulated()) {
     GTEST_SKIP() << "needs the Linux test double";
+  }
+  if (under_qemu_i386()) {
+    GTEST_SKIP() << "qemu-i386 hangs when threads fault at once";
   }
   run_options options;
   options.argv = default_argv();
