@@ -46,7 +46,7 @@ call_outcome make_call(const planned_call& call) {
   const std::string line = crash_line(call);
   try {
     // Armed around the call alone: any other crash is the program's own.
-    const platform::call_guard guard(line);
+    const platform::call_guard guard(line, exit_status::call_crashed);
     platform::clear_last_error();
     outcome.result = call.result.call(call.args, call.function, call.count);
     // Read before anything else can set it.

@@ -8,7 +8,7 @@ namespace platform {
 
 /// While it lives, a crash anywhere in the process ends it at once: one
 /// line on standard error, `line` followed by what the fault was and an end
-/// of line, then exit status call_guard::crash_status. Standard output is
+/// of line, then exit status `crash_status`. Standard output is
 /// left as it stands (the C streams are not flushed). A fault in the guard
 /// page after a string argument's buffer (guarded_buffer.hpp) names that
 /// argument and its buffer's size. However many threads crash, the first
@@ -32,10 +32,9 @@ namespace platform {
 /// heap. One guard at a time.
 class call_guard {
  public:
-  /// The exit status of a crash: none of the program's other outcomes.
-  static constexpr int crash_status = 4;
-
-  explicit call_guard(std::string line);
+  /// `crash_status` is the program's status for a crashed call, none of
+  /// its other outcomes.
+  call_guard(std::string line, int crash_status);
   ~call_guard();
   call_guard(const call_guard&) = delete;
   call_guard& operator=(const call_guard&) = delete;

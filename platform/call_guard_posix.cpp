@@ -32,6 +32,7 @@ constexpr std::size_t signal_count = guarded_signals.size();
 // The state the handler reads. The line lives in a mapping made at
 // arming, the handler's stack in one made once.
 struct armed_state {
+  int crash_status = 0;  // the exit status of a crash
   std::array<struct sigaction, signal_count> before{};
   stack_t stack_before{};
   char* line = nullptr;
@@ -220,7 +221,7 @@ void on_fault(int signal, siginfo_t* info, void* context) {
   write_all(armed.line, armed.line_size);
   write_all(description.data(), description.size());
   write_all("\n", 1);
-  _exit(call_guard::crash_status);
+  _exit(armed.crash_status);
 }
 
 // The handler's stack, with an inaccessible page below it so that an
@@ -248,7 +249,8 @@ struct call_guard::saved {};
 
 // By value as the interface has it: the Windows guard keeps the string.
 // cppcheck-suppress passedByValue
-call_guard::call_guard(std::string line) {
+call_guard::call_guard(std::string line, int crash_status) {
+  armed.crash_status = crash_status;
   armed.pid = getpid();
   armed.line = nullptr;
   armed.line_size = 0;

@@ -24,6 +24,7 @@ namespace {
 
 // The handlers' state. The line lives in pages allocated at arming.
 struct armed_state {
+  int crash_status = 0;  // the exit status of a crash
   LPTOP_LEVEL_EXCEPTION_FILTER filter_before = nullptr;
   UINT error_mode_before = 0;
   void* vectored = nullptr;
@@ -93,7 +94,7 @@ bool claim_report() noexcept {
     // The C runtime's text mode would write "\r\n" for a "\n".
     write_all(out, "\r\n", 2);
   }
-  TerminateProcess(GetCurrentProcess(), call_guard::crash_status);
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(armed.crash_status));
   for (;;) {
     Sleep(INFINITE);
   }
@@ -175,7 +176,8 @@ void on_abort(int /*signal*/) {
 // saved_ stay empty here.
 struct call_guard::saved {};
 
-call_guard::call_guard(std::string line) {
+call_guard::call_guard(std::string line, int crash_status) {
+  armed.crash_status = crash_status;
   armed.line = nullptr;
   armed.line_size = 0;
   // Taken now, not from the process parameters the callee may overwrite.

@@ -28,6 +28,7 @@
 #include "../platform_rules.hpp"
 #include "call_guard.hpp"
 #include "cp932.hpp"
+#include "exit_status.hpp"
 #include "fault_text.hpp"
 #include "guarded_buffer.hpp"
 #include "passed_buffers.hpp"
@@ -383,10 +384,11 @@ const std::string read_at_12 =
 TEST_F(CallGuardDeathTest, ACrashWhileArmedIsOneLineAndStatus4) {
   EXPECT_EXIT(
       {
-        const platform::call_guard guard("call-user32: the call of x failed: ");
+        const platform::call_guard guard("call-user32: the call of x failed: ",
+                                         exit_status::call_crashed);
         read_at(12);
       },
-      testing::ExitedWithCode(platform::call_guard::crash_status),
+      testing::ExitedWithCode(exit_status::call_crashed),
       "^call-user32: the call of x failed: " + read_at_12 + line_end + "$");
 }
 
@@ -399,10 +401,11 @@ TEST_F(CallGuardDeathTest, AStackOverflowWhileArmedIsReported) {
 #endif
   EXPECT_EXIT(
       {
-        const platform::call_guard guard("overflow: ");
+        const platform::call_guard guard("overflow: ",
+                                         exit_status::call_crashed);
         deeper(nullptr);
       },
-      testing::ExitedWithCode(platform::call_guard::crash_status),
+      testing::ExitedWithCode(exit_status::call_crashed),
       "^overflow: " + fault + line_end + "$");
 }
 
@@ -442,10 +445,11 @@ TEST_F(CallGuardDeathTest, AWritePastAGuardedBufferNamesItsArgument) {
       platform_rules::fault_access_is_known ? "wrote" : "went";
   EXPECT_EXIT(
       {
-        const platform::call_guard guard("x failed: ");
+        const platform::call_guard guard("x failed: ",
+                                         exit_status::call_crashed);
         write_past(data, 4);
       },
-      testing::ExitedWithCode(platform::call_guard::crash_status),
+      testing::ExitedWithCode(exit_status::call_crashed),
       std::string("^x failed: it ") + verb +
           " past the end of argument 2's 4-byte buffer \\(at 0x" +
           address.str() + "\\)" + line_end + "$");
@@ -474,13 +478,14 @@ TEST_F(CallGuardDeathTest, AVectoredHandlerOfTheLibraryKeepsItsFaults) {
       {
         lazy_page = static_cast<char*>(
             VirtualAlloc(nullptr, 1, MEM_RESERVE | MEM_COMMIT, PAGE_NOACCESS));
-        const platform::call_guard guard("not this: ");
+        const platform::call_guard guard("not this: ",
+                                         exit_status::call_crashed);
         AddVectoredExceptionHandler(0, make_lazy_page_accessible);
         *reinterpret_cast<volatile char*>(lazy_page) = 1;
         // Its other faults are reported.
         read_at(12);
       },
-      testing::ExitedWithCode(platform::call_guard::crash_status),
+      testing::ExitedWithCode(exit_status::call_crashed),
       "^not this: " + read_at_12 + line_end + "$");
 }
 
@@ -495,7 +500,10 @@ TEST_F(CallGuardDeathTest, AfterTheCallACrashIsNotCaught) {
   EXPECT_EXIT(
       {
         SetUnhandledExceptionFilter(exit_with_7);
-        { const platform::call_guard guard("not this: "); }
+        {
+          const platform::call_guard guard("not this: ",
+                                           exit_status::call_crashed);
+        }
         read_at(12);
       },
       testing::ExitedWithCode(7), "^$");
@@ -510,7 +518,7 @@ TEST(CallGuard, RestoresTheHandlersOfBefore) {
       SetUnhandledExceptionFilter(exit_with_7);
   const auto abort_before = std::signal(SIGABRT, ignore_abort);
   const UINT mode_before = SetErrorMode(SEM_NOOPENFILEERRORBOX);
-  { const platform::call_guard guard("x"); }
+  { const platform::call_guard guard("x", exit_status::call_crashed); }
   EXPECT_EQ(SetUnhandledExceptionFilter(filter_before), &exit_with_7);
   EXPECT_EQ(std::signal(SIGABRT, abort_before), &ignore_abort);
   EXPECT_EQ(SetErrorMode(mode_before), UINT{SEM_NOOPENFILEERRORBOX});
@@ -542,13 +550,14 @@ TEST_F(CallGuardDeathTest, AHandlerInstalledBeforeTheCallKeepsItsFaults) {
         sigemptyset(&own.sa_mask);
         sigaction(SIGSEGV, &own, nullptr);
         {
-          const platform::call_guard guard("not this: ");
+          const platform::call_guard guard("not this: ",
+                                           exit_status::call_crashed);
           *reinterpret_cast<volatile char*>(lazy_page) = 1;
           // Its other faults recur and are reported.
           read_at(12);
         }
       },
-      testing::ExitedWithCode(platform::call_guard::crash_status),
+      testing::ExitedWithCode(exit_status::call_crashed),
       std::string("^not this: signal SIGSEGV \\(segmentation fault\\) at "
                   "address ") +
           (platform_rules::fault_address_is_its_page ? "0x0" : "0xc") + "\n$");
@@ -568,10 +577,11 @@ __attribute__((constructor(101))) void install_a_trap_handler_at_start() {
 TEST_F(CallGuardDeathTest, AHandlerOfTheProgramsStartDoesNotTakeTheCallsFault) {
   EXPECT_EXIT(
       {
-        const platform::call_guard guard("trapped: ");
+        const platform::call_guard guard("trapped: ",
+                                         exit_status::call_crashed);
         raise(SIGTRAP);
       },
-      testing::ExitedWithCode(platform::call_guard::crash_status),
+      testing::ExitedWithCode(exit_status::call_crashed),
       "^trapped: signal SIGTRAP \\(trace or breakpoint trap\\)\n$");
 }
 
@@ -581,7 +591,8 @@ TEST_F(CallGuardDeathTest, AForkedChildsCrashIsItsOwn) {
   EXPECT_EXIT(
       {
         default_segv_action();
-        const platform::call_guard guard("not the child's: ");
+        const platform::call_guard guard("not the child's: ",
+                                         exit_status::call_crashed);
         const pid_t child = fork();
         if (child == 0) {
           read_at(12);
@@ -606,7 +617,10 @@ TEST_F(CallGuardDeathTest, AfterTheCallACrashIsNotCaught) {
         own.sa_handler = exit_with_7;
         sigemptyset(&own.sa_mask);
         sigaction(SIGSEGV, &own, nullptr);
-        { const platform::call_guard guard("not this: "); }
+        {
+          const platform::call_guard guard("not this: ",
+                                           exit_status::call_crashed);
+        }
         read_at(12);
       },
       testing::ExitedWithCode(7), "^$");
@@ -621,7 +635,7 @@ TEST(CallGuard, RestoresTheHandlersOfBefore) {
   ASSERT_EQ(sigaction(SIGFPE, &own, &before), 0);
   stack_t stack_before{};
   sigaltstack(nullptr, &stack_before);
-  { const platform::call_guard guard("x"); }
+  { const platform::call_guard guard("x", exit_status::call_crashed); }
   struct sigaction after {};
   sigaction(SIGFPE, &before, &after);
   EXPECT_EQ(after.sa_handler, SIG_IGN);
