@@ -264,18 +264,16 @@ cross_leg() {  # cross_leg <triple>
 }
 
 # Legs that run side by side, a few at a time (ZARNIK_LEG_JOBS; 3 by
-# default, and no more than the processors), in the background from the
-# first of them on: the cross legs a run names (the full legs first, then
-# cross-library's library legs), the Windows legs, whose tests under Wine
-# mostly wait on a display, and the two package legs, each mostly one
-# process at a time. One leg's configure, its single long compile and its
-# waits then overlap another's work, where alone a leg leaves processors
-# idle. Each leg runs in a subshell of its own, so that its first failing
-# command ends it as it would alone; in build/<group>-legs it leaves its
-# output (<leg>.log), the legs it skipped (<leg>.skipped), its start and end
-# (<leg>.time) and, last, its exit status (<leg>.status). Each leg's row
-# waits for those.
-declare -A group_legs group_of group_started
+# default, and no more than the processors): the cross legs a run names
+# (the full legs first, then cross-library's library legs), the Windows
+# legs, whose tests under Wine mostly wait on a display, and the two
+# package legs, each mostly one process at a time. One leg's configure,
+# its single long compile and its waits then overlap another's work, where
+# alone a leg leaves processors idle. A group runs whole at its first row;
+# each leg's row then shows what the leg left in build/<group>-legs: its
+# output (<leg>.log), the legs it skipped (<leg>.skipped), its start and
+# end (<leg>.time) and its exit status (<leg>.status).
+declare -A group_legs group_of group_ran
 group_dir() { echo "build/$1-legs"; }
 # The legs at a time: ZARNIK_LEG_JOBS, or 3 and no more than the processors.
 leg_jobs() {
@@ -284,55 +282,15 @@ leg_jobs() {
   echo "${ZARNIK_LEG_JOBS:-$((processors < 3 ? processors : 3))}"
 }
 
-run_group() {  # run_group <group> <leg>...
-  local dir processors jobs share build leg
+run_group() { # run_group <group>: its legs, side by side, until all end
+  local dir legs leg jobs share build
   dir=$(group_dir "$1")
-  shift
-  processors=$(nproc)
-  jobs=$(leg_jobs)
-  # The processors shared out between the legs side by side, unless the
-  # caller sets the build's and CTest's job counts: each leg's tests its
-  # share, its build as much, and one job more (as Ninja runs two more than
-  # the processors) when the share is more than two processors. With fewer,
-  # a leg's second compiler only takes turns with the others, and costs
-  # more than it gains. Three legs' default builds side by side would run
-  # three times the processors' count of compilers, each of the signature
-  # tests' taking most of a gigabyte.
-  share=$(((processors + jobs - 1) / jobs))
-  build=$share
-  [ "$share" -le 2 ] || build=$((share + 1))
-  export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$build}
-  export CTEST_PARALLEL_LEVEL=${ctest_jobs_given:-$share}
-  for leg in "$@"; do
-    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
-      wait -n || true
-    done
-    (
-      # The leg's own list, which its row adds to the run's.
-      # shellcheck disable=SC2030
-      skipped_file=$dir/$leg.skipped
-      : >"$skipped_file"
-      begun=$(date +%s)
-      trap 'status=$?; echo "$begun $(date +%s)" >"$dir/$leg.time"
-        echo "$status" >"$dir/$leg.status"' EXIT
-      run_alone "$leg"
-    ) >"$dir/$leg.log" 2>&1 &
-  done
-  wait
-  touch "$dir/ended"
-}
-
-# start_group <group>: the group's legs, in the background, once a run.
-start_group() {
-  local dir legs leg
-  [ -z "${group_started[$1]:-}" ] || return 0
-  group_started[$1]=1
-  dir=$(group_dir "$1")
+  read -ra legs <<<"${group_legs[$1]}"
   rm -rf "$dir"
   mkdir -p "$dir"
-  read -ra legs <<<"${group_legs[$1]}"
-  echo "== $1 legs: ${#legs[@]} side by side, $(leg_jobs) at a" \
-    "time, each with its output in $dir/<leg>.log"
+  jobs=$(leg_jobs)
+  echo "== $1 legs: ${#legs[@]} side by side, $jobs at a time, each with" \
+    "its output in $dir/<leg>.log"
   # The native harness that the Windows legs and the full cross legs run is
   # built before they start, not by two of them at once.
   for leg in "${legs[@]}"; do
@@ -341,33 +299,61 @@ start_group() {
       break
     fi
   done
-  run_group "$1" "${legs[@]}" &
+  # The processors shared out between the legs side by side, unless the
+  # caller sets the build's and CTest's job counts: each leg's tests its
+  # share, its build as much, and one job more (as Ninja runs two more than
+  # the processors) when the share is more than two processors. With fewer,
+  # a leg's second compiler only takes turns with the others, and costs
+  # more than it gains. Three legs' default builds side by side would run
+  # three times the processors' count of compilers, each of the signature
+  # tests' taking most of a gigabyte.
+  share=$((($(nproc) + jobs - 1) / jobs))
+  build=$share
+  [ "$share" -le 2 ] || build=$((share + 1))
+  (
+    export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$build}
+    export CTEST_PARALLEL_LEVEL=${ctest_jobs_given:-$share}
+    for leg in "${legs[@]}"; do
+      while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+        wait -n || true
+      done
+      # Each leg in a subshell of its own, so that its first failing
+      # command ends it as it would alone; its end is shown as it comes.
+      (
+        # The leg's own list, which its row adds to the run's.
+        # shellcheck disable=SC2030
+        skipped_file=$dir/$leg.skipped
+        : >"$skipped_file"
+        begun=$(date +%s)
+        trap 'status=$?; echo "$begun $(date +%s)" >"$dir/$leg.time"
+          echo "$status" >"$dir/$leg.status"
+          echo "-- $leg ended: exit status $status, $(($(date +%s) - begun)) s" >&3' EXIT
+        run_alone "$leg"
+      ) 3>&1 >"$dir/$leg.log" 2>&1 &
+    done
+    wait
+  )
 }
 
-# await_leg <group> <leg>: true once the group's leg has ended; fails when
-# the group ended without its status, as when the leg was killed.
-await_leg() {
-  local dir
-  dir=$(group_dir "$1")
-  while [ ! -s "$dir/$2.status" ]; do
-    if [ -e "$dir/ended" ] && [ ! -s "$dir/$2.status" ]; then
-      echo "FAIL: leg $2 ended with no exit status" >&2
-      return 1
-    fi
-    sleep 1
-  done
+# leg_status <group> <leg>: the leg's exit status; fails when it left none,
+# as when it was killed.
+leg_status() {
+  local file
+  file=$(group_dir "$1")/$2.status
+  [ -s "$file" ] || { echo "FAIL: leg $2 ended with no exit status" >&2; return 1; }
+  cat "$file"
 }
 
-# grouped_leg <group> <leg>: a leg of a group, shown whole once it has
-# ended, and ending as it ended.
+# grouped_leg <group> <leg>: a leg of a group, shown whole, and ending as it
+# ended.
 grouped_leg() {
-  local dir
+  local dir status
   dir=$(group_dir "$1")
-  await_leg "$1" "$2"
+  status=$(leg_status "$1" "$2")
   cat "$dir/$2.log"
   # shellcheck disable=SC2031
   cat "$dir/$2.skipped" >>"$skipped_file"
-  return "$(cat "$dir/$2.status")"
+  return "$status"
 }
 
 # The library legs, from the cross group: a failed leg's log is printed
@@ -378,13 +364,12 @@ leg_cross_library() {
   dir=$(group_dir cross)
   echo "== cross-library: ${#library_legs[@]} library legs, side by side"
   for triple in "${library_legs[@]}"; do
-    await_leg cross "$triple"
     # shellcheck disable=SC2031
     cat "$dir/$triple.skipped" >>"$skipped_file"
     read -r begun ended <"$dir/$triple.time"
     [ -n "$first" ] && [ "$first" -le "$begun" ] || first=$begun
     [ -n "$last" ] && [ "$last" -ge "$ended" ] || last=$ended
-    if [ "$(cat "$dir/$triple.status")" = 0 ]; then
+    if [ "$(leg_status cross "$triple")" = 0 ]; then
       grep -E "^(SKIP: |-- $triple leg: )" "$dir/$triple.log" || true
     else
       echo "FAIL: library leg $triple; its output ($dir/$triple.log):" >&2
@@ -505,7 +490,7 @@ for group in "${!group_legs[@]}"; do
     done
   fi
 done
-# row_group <leg>: the group that the leg's row waits for, if any.
+# row_group <leg>: the group whose legs the leg's row shows, if any.
 row_group() {
   if [[ $1 == cross-library ]]; then
     echo cross
@@ -551,9 +536,11 @@ passed=0 failed=0 skipped=0
 for leg in "${run[@]}"; do
   : >"$skipped_file"
   started=$SECONDS
-  # A group starts at its first row, from this shell, which keeps it.
   group=$(row_group "$leg")
-  [ -z "$group" ] || start_group "$group"
+  if [ -n "$group" ] && [ -z "${group_ran[$group]:-}" ]; then
+    group_ran[$group]=1
+    run_group "$group"
+  fi
   set +e
   (
     set -e
