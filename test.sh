@@ -16,8 +16,8 @@
 # legs (build/windows-legs, build/packages-legs); each also runs alone by
 # its name.
 #
-# A leg whose tools are missing is skipped with one line naming the Debian
-# packages to install and the command that installs them
+# A leg whose tools are missing is skipped with one line naming its Debian
+# packages that are not installed and the command that installs them
 # (tools/install-prerequisites.sh LEG); with CI=true it fails instead.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -58,8 +58,8 @@ all_legs=(native docs sanitizers makefiles "${windows_legs[@]}"
   fuzz static-analysis format)
 
 # needs <leg> <tool>...: true when every tool is found; otherwise skips the
-# leg (fails it under CI=true), naming the packages that
-# tools/install-prerequisites.sh <leg> installs.
+# leg (fails it under CI=true), naming those of the packages that
+# tools/install-prerequisites.sh <leg> installs that are missing.
 needs() {
   local leg=$1 missing="" tool
   shift
@@ -238,7 +238,11 @@ leg_packages() {
 leg_windows_package() {
   needs windows-package "${windows_tools[@]}" unzip python3 cpack || return 0
   echo "== packages: the Windows .zip, unpacked, its programs under Wine"
-  build_preset mingw
+  # Configured only when new: each configure makes CTest list every test
+  # program's cases again, under Wine.
+  [ -f build/mingw/CMakeCache.txt ] ||
+    configure_preset mingw --log-level=WARNING >/dev/null
+  cmake --build --preset mingw
   ctest --preset windows-package
 }
 
@@ -429,8 +433,8 @@ table of the legs, passed, failed or skipped, with their times, and the
 line "legs: N passed, N failed, N skipped"; its exit status is 1 when a
 leg failed, 2 for an unknown leg.
 
-A leg whose tools are missing is skipped, with a line naming the packages
-and the command that installs them (tools/install-prerequisites.sh LEG);
+A leg whose tools are missing is skipped, with a line naming the missing
+packages and the command that installs them (tools/install-prerequisites.sh LEG);
 under CI=true it fails instead.
 
   --list   the legs' names, in the order they run
