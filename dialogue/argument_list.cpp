@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "quote_word.hpp"
+#include "type_words.hpp"
 
 namespace {
 
@@ -14,8 +14,8 @@ std::string unread_reason(entry problem, const zarnik::slot& slot) {
   if (problem == entry::input_ended) {
     return "input ended before the value";
   }
-  return slot.is<int>() ? "not an int, or out of its range"
-                        : "not a float, or out of its range";
+  const type_word* const row = type_word_held(slot);
+  return "not " + std::string(row->with_article) + ", or out of its range";
 }
 
 // The value of `word` when it is 0x or 0X and hexadecimal digits only, and
@@ -49,18 +49,16 @@ bool hexadecimal(const std::string& word, std::uint64_t limit,
 // Why a word that is a number only in its leading part was not taken.
 // `whole` is false when the rest of the word was never read: the word is
 // then shown as far as it was read.
-std::string cut_reason(const std::string& word, bool is_int, bool whole) {
+std::string cut_reason(const std::string& word, const type_word& row,
+                       bool whole) {
   // A word not read to its end ends in "...", as a long word's cut does.
   std::string text = whole || word.size() > quoted_bytes
                          ? quote_word(word)
                          : "\"" + word + "...\"";
-  text += is_int ? " is not a whole int" : " is not a whole float";
-  // An int takes 0 to INT_MAX so; a float any whole number of 64 bits.
-  const std::uint64_t limit =
-      is_int ? static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-             : std::numeric_limits<std::uint64_t>::max();
+  text += " is not a whole " + std::string(row.c_name);
   std::uint64_t value = 0;
-  if (whole && hexadecimal(word, limit, value)) {
+  if (whole && row.hexadecimal_limit != 0 &&
+      hexadecimal(word, row.hexadecimal_limit, value)) {
     text += " (hexadecimal is not read: write " + std::to_string(value) + ")";
   }
   return text;
@@ -72,20 +70,21 @@ bool argument_list::take(std::uint64_t number, const entry_report& report,
                          const zarnik::slot& slot) {
   // This entry's type word is the rest of the word cut short before it.
   if (word_unfinished_) {
-    problem_reason_ = cut_reason(cut_number_ + report.type, cut_int_, true);
+    problem_reason_ = cut_reason(cut_number_ + report.type, *cut_row_, true);
     word_unfinished_ = false;
   }
   if (report.outcome == entry::end_of_list) {
     return false;
   }
   ++entered_;
+  string_sizes_.push_back(report.string_size);
   if (report.outcome != entry::stored && problem_number_ == 0) {
     problem_number_ = number;
     if (report.outcome == entry::cut_short) {
       word_unfinished_ = true;
       cut_number_ = report.number;
-      cut_int_ = slot.is<int>();
-      problem_reason_ = cut_reason(cut_number_, cut_int_, false);
+      cut_row_ = type_word_held(slot);
+      problem_reason_ = cut_reason(cut_number_, *cut_row_, false);
     } else {
       problem_reason_ = unread_reason(report.outcome, slot);
     }

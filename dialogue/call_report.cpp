@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "last_error.hpp"
+#include "type_words.hpp"
 
 namespace call_report {
 
@@ -37,20 +38,20 @@ std::uint32_t bits_of(float value) {
 
 }  // namespace
 
-std::string declaration(const char* result, const std::string& name,
+std::string declaration(std::string_view result, const std::string& name,
                         const zarnik::slot* args, std::uint64_t count) {
   std::string text = std::string(result) + " " + name + "(";
-  const std::uint64_t passed = passed_count(args, count);
-  for (std::uint64_t k = 0; k < passed; ++k) {
+  const std::size_t passed = passed_count(args, count);
+  for (std::size_t k = 0; k < passed; ++k) {
     text += k == 0 ? "" : ", ";
-    text += args[k].is<int>() ? "int" : args[k].is<float>() ? "float" : "char*";
+    text += type_word_held(args[k])->c_name;
   }
   return text + ")";
 }
 
 // count and entered: as the header says.
 // NOLINTBEGIN(bugprone-easily-swappable-parameters)
-std::string signature(const char* result, const std::string& name,
+std::string signature(std::string_view result, const std::string& name,
                       const zarnik::slot* args, std::uint64_t count,
                       std::uint64_t entered) {
   // NOLINTEND(bugprone-easily-swappable-parameters)
@@ -125,12 +126,11 @@ std::string last_error(unsigned long code) {
 void write_call(std::ostream& out, const std::string& signature_line,
                 const call_outcome& outcome, const passed_buffers& buffers) {
   out << signature_line << std::endl;
+  out << outcome.result_type->result_line(outcome.result);
   if (const char* const* pointer = std::get_if<char*>(&outcome.result)) {
-    out << result(*pointer) << buffers.named(*pointer) << std::endl;
-  } else {
-    std::visit([&out](auto value) { out << result(value) << std::endl; },
-               outcome.result);
+    out << buffers.named(*pointer);
   }
+  out << std::endl;
   for (const std::string& line : buffers.changed()) {
     out << line << std::endl;
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include <zarnik/invoke.hpp>
 
@@ -17,7 +18,7 @@ namespace call_report {
 /// "int MessageBoxA(int, char*, char*, int)": the function as called, in
 /// C spelling: the C name of the result type `result`, `name`, and the
 /// types of the slots the call passes (passed_count()).
-std::string declaration(const char* result, const std::string& name,
+std::string declaration(std::string_view result, const std::string& name,
                         const zarnik::slot* args, std::uint64_t count);
 
 /// "call: int MessageBoxA(int, char*, char*, int)": the signature that the
@@ -25,7 +26,7 @@ std::string declaration(const char* result, const std::string& name,
 /// that hold an int, a float or a char*, at most four), with
 /// "; arguments 5 to 7 read, not passed" when `entered` slots held values
 /// and fewer were passed. `result` is the C name of the result type.
-std::string signature(const char* result, const std::string& name,
+std::string signature(std::string_view result, const std::string& name,
                       const zarnik::slot* args, std::uint64_t count,
                       std::uint64_t entered);
 

@@ -1,9 +1,10 @@
 #include "console_hint.hpp"
 
-#include <cstdio>
 #include <optional>
+#include <string>
 
 #include "console_output.hpp"
+#include "error_line.hpp"
 
 void write_console_hint() {
   const std::optional<unsigned> code_page =
@@ -11,9 +12,8 @@ void write_console_hint() {
   if (!code_page || *code_page == 932) {
     return;
   }
-  std::fprintf(stderr,
-               "call-user32: this console uses code page %u; the dialogue is "
-               "written in code page 932 (Japanese): run \"chcp 932\" first, "
-               "with a font that has Japanese characters\n",
-               *code_page);
+  write_error_line("this console uses code page " + std::to_string(*code_page) +
+                   "; the dialogue is written in code page 932 (Japanese): "
+                   "run \"chcp 932\" first, with a font that has Japanese "
+                   "characters");
 }

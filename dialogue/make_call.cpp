@@ -1,14 +1,12 @@
 #include "make_call.hpp"
 
-#include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <type_traits>
 
 #include <zarnik/invoke.hpp>
 
 #include "call_guard.hpp"
+#include "call_report.hpp"
 #include "last_error.hpp"
 #include "loader.hpp"
 
@@ -16,59 +14,24 @@
 static_assert(
     std::is_same_v<platform::function_address, zarnik::function_address>);
 
-std::optional<result_type> parse_return_type(std::string_view word) {
-  if (word == "int") {
-    return result_type::int_type;
-  }
-  if (word == "float") {
-    return result_type::float_type;
-  }
-  if (word == "string") {
-    return result_type::char_pointer;
-  }
-  return std::nullopt;
+namespace {
+
+std::string crash_line(const planned_call& call) {
+  return "call-user32: the call of " +
+         call_report::declaration(call.result.c_name, call.name, call.args,
+                                  call.count) +
+         " failed: ";
 }
 
-const char* c_name(result_type type) {
-  switch (type) {
-    case result_type::int_type:
-      return "int";
-    case result_type::float_type:
-      return "float";
-    case result_type::char_pointer:
-      return "char*";
-  }
-  return "";
-}
+}  // namespace
 
-std::uint64_t passed_count(const zarnik::slot* args, std::uint64_t count) {
-  std::uint64_t passed = 0;
-  while (passed < count && passed < 4 &&
-         (args[passed].is<int>() || args[passed].is<float>() ||
-          args[passed].is<char*>())) {
-    ++passed;
-  }
-  return passed;
-}
-
-call_outcome make_call(result_type type, zarnik::slot* args,
-                       zarnik::function_address function, std::uint64_t count,
-                       const std::string& crash_line) {
+call_outcome make_call(const planned_call& call) {
   call_outcome outcome;
+  outcome.result_type = &call.result;
   // Armed around the call alone: any other crash is the program's own.
-  const platform::call_guard guard(crash_line);
+  const platform::call_guard guard(crash_line(call));
   platform::clear_last_error();
-  switch (type) {
-    case result_type::int_type:
-      outcome.result = zarnik::invoke<int>(args, function, count);
-      break;
-    case result_type::float_type:
-      outcome.result = zarnik::invoke<float>(args, function, count);
-      break;
-    case result_type::char_pointer:
-      outcome.result = zarnik::invoke<char*>(args, function, count);
-      break;
-  }
+  outcome.result = call.result.call(call.args, call.function, call.count);
   // Read before anything else can set it.
   outcome.last_error = platform::last_error();
   return outcome;

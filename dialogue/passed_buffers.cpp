@@ -8,7 +8,7 @@
 
 #include <zarnik/invoke.hpp>
 
-#include "make_call.hpp"
+#include "type_words.hpp"
 
 namespace {
 

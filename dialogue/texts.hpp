@@ -63,10 +63,6 @@ inline constexpr char end_message[] =
 
 // clang-format on
 
-inline constexpr char int_echo[] = "I am int type.";
-inline constexpr char float_echo[] = "I am float type.";
-inline constexpr char string_echo[] = "I am char* type.";
-
 // NOLINTEND(*-avoid-c-arrays)
 
 }  // namespace texts

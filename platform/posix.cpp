@@ -48,7 +48,7 @@ bool defined_in(library lib, void* address) {
 
 // The program's RUNPATH (or RPATH), as written in its dynamic section, or
 // "" when it has none.
-std::string program_run_path() {
+std::string written_run_path() {
   void* const program = dlopen(nullptr, RTLD_LAZY);
   if (program == nullptr) {
     return "";
@@ -58,21 +58,17 @@ std::string program_run_path() {
   if (dlinfo(program, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr &&
       map->l_ld != nullptr) {
     ElfW(Addr) strings = 0;
-    ElfW(Xword) run_path = 0;
-    ElfW(Xword) rpath = 0;
-    bool has_run_path = false;
-    bool has_rpath = false;
+    const ElfW(Xword)* run_path = nullptr;
+    const ElfW(Xword)* rpath = nullptr;
     // The dynamic section's entries are a union by the ELF format.
     // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
     for (const ElfW(Dyn)* d = map->l_ld; d->d_tag != DT_NULL; ++d) {
       if (d->d_tag == DT_STRTAB) {
         strings = d->d_un.d_ptr;
       } else if (d->d_tag == DT_RUNPATH) {
-        run_path = d->d_un.d_val;
-        has_run_path = true;
+        run_path = &d->d_un.d_val;
       } else if (d->d_tag == DT_RPATH) {
-        rpath = d->d_un.d_val;
-        has_rpath = true;
+        rpath = &d->d_un.d_val;
       }
     }
     // NOLINTEND(cppcoreguidelines-pro-type-union-access)
@@ -81,15 +77,19 @@ std::string program_run_path() {
     if (strings != 0 && strings < map->l_addr) {
       strings += map->l_addr;
     }
-    if (strings != 0 && (has_run_path || has_rpath)) {
+    const ElfW(Xword)* const offset = run_path != nullptr ? run_path : rpath;
+    if (strings != 0 && offset != nullptr) {
       // NOLINTNEXTLINE(performance-no-int-to-ptr): the table's address
-      path = reinterpret_cast<const char*>(strings) +
-             (has_run_path ? run_path : rpath);
+      path = reinterpret_cast<const char*>(strings) + *offset;
     }
   }
   dlclose(program);
-  // $ORIGIN is the program's folder, which the loader, too, takes from
-  // /proc/self/exe.
+  return path;
+}
+
+// `path` with $ORIGIN and ${ORIGIN} made the program's folder, which the
+// loader, too, takes from /proc/self/exe.
+std::string with_origin(std::string path) {
   if (path.find("ORIGIN") == std::string::npos) {
     return path;
   }
@@ -121,7 +121,7 @@ std::string search_folders() {
   const char* const library_path = std::getenv("LD_LIBRARY_PATH");
   for (const std::string& list :
        {std::string(library_path != nullptr ? library_path : ""),
-        program_run_path()}) {
+        with_origin(written_run_path())}) {
     std::size_t start = 0;
     while (start <= list.size()) {
       std::size_t end = list.find_first_of(":;", start);

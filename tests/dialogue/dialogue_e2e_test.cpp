@@ -324,6 +324,23 @@ std::vector<dialogue_case> cases() {
       {"FloatUnderflowsNegative", "MessageBeep void float -1e-46\n", open_input,
        found("MessageBeep") + entries("f"), 2, "",
        no_call(1, "not a float, or out of its range")},
+      // An exponent of more than four digits, as written, is read for the
+      // value the whole word has, whatever the C runtime reads of one.
+      {"FloatLongExponentsInADryRun",
+       "MessageBeep void float 1" + std::string(20038, '0') +
+           "e-20038 float 0." + std::string(20037, '0') +
+           "1e20038 float 0e-99999 end\n",
+       open_input, found("MessageBeep") + entries("fff"), 0, "",
+       "call-user32: return type \"void\" is none of int, float, string; "
+       "no call made"},
+      {"FloatLongExponentOutOfRange",
+       "MessageBeep void float 1" + std::string(20000, '0') + "e-19960\n",
+       open_input, found("MessageBeep") + entries("f"), 2, "",
+       no_call(1, "not a float, or out of its range")},
+      {"FloatLongExponentUnderflows",
+       "MessageBeep void float 0." + std::string(20000, '0') + "1e19940\n",
+       open_input, found("MessageBeep") + entries("f"), 2, "",
+       no_call(1, "not a float, or out of its range")},
       {"FloatSubnormalsAndZerosInADryRun",
        "MessageBeep void float 1e-40 float 1.4e-45 float 0 float -0 "
        "float 0e5 float 0.000 end\n",

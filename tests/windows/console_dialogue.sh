@@ -9,6 +9,8 @@
 #   ja-dry-run      the same console: a Japanese return-type word, so
 #                   the whole dialogue and the line on standard error that
 #                   quotes the word
+#   ja-usage        the same console: a Japanese word on the command line,
+#                   quoted as typed on the usage line on standard error
 #   chcp-not-found  LANG=C.UTF-8 (code page 437) after "chcp 932" in cmd,
 #   chcp-dry-run    as the program's hint says: the same two
 #   caption         LANG=ja_JP.UTF-8, a Japanese caption typed for
@@ -112,6 +114,12 @@ case $case_name in
       echo 'call-user32: return type "整数" is none of int, float, string; no call made'
     } | via_cp932 >expected.txt
     ;;
+  ja-usage)
+    word="ア"
+    echo "call-user32: unexpected argument '$word'; try 'call-user32 --help'" |
+      via_cp932 >expected.txt
+    expected_status=2
+    ;;
   caption)
     caption="タイトル"
     typed="MessageBoxA int int 0 string abc string $caption int 0 end"
@@ -122,6 +130,7 @@ esac
 # One word per argument: Wine would quote an argument with blanks for cmd.
 run=("${emulator[@]}" "$program")
 case $case_name in
+  ja-usage) run+=("$word") ;;
   chcp-*)
     run=("${emulator[@]}" cmd /c chcp 932 '>nul' '&' "Z:${program//\//\\}")
     ;;
@@ -209,11 +218,13 @@ wait_for() { # wait_for <what> <test command...>
 at_prompt() { [[ "$(screen | head -n 1)" == *"(in user32) :" ]]; }
 pane_dead() { [ "$(tmux_ display -p -t dialogue '#{pane_dead}')" = 1 ]; }
 
-wait_for "no first prompt" at_prompt
-shown_prompt=$(screen | head -n 1)
-expected_prompt=$(printf '%s\n' "$prompt" | via_cp932)
-tmux_ send-keys -t dialogue -l "$typed"
-tmux_ send-keys -t dialogue Enter
+if [ "$case_name" != ja-usage ]; then
+  wait_for "no first prompt" at_prompt
+  shown_prompt=$(screen | head -n 1)
+  expected_prompt=$(printf '%s\n' "$prompt" | via_cp932)
+  tmux_ send-keys -t dialogue -l "$typed"
+  tmux_ send-keys -t dialogue Enter
+fi
 
 if [ "$case_name" = caption ]; then
   box=""
@@ -250,8 +261,9 @@ wait_for "no exit status" ended
 [ -z "$signal" ] || fail "the program ended by signal $signal"
 screen >screen.txt
 if [ "$case_name" != caption ]; then
-  # The caption's case looks at the input only.
-  [ "$shown_prompt" = "$expected_prompt" ] ||
+  # The caption's case looks at the input only; the usage line's case
+  # shows no prompt.
+  [ "$case_name" = ja-usage ] || [ "$shown_prompt" = "$expected_prompt" ] ||
     fail "the first prompt shows as \"$shown_prompt\", not" \
       "\"$expected_prompt\"; the screen at the end (in $work/screen.txt):" \
       $'\n'"$(cat screen.txt)"

@@ -1,0 +1,151 @@
+#include "type_words.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include <zarnik/invoke.hpp>
+
+#include "call_report.hpp"
+#include "read_value.hpp"
+
+namespace {
+
+// What differs between the types: one specialization for each type of
+// argument_types, with its words, how a value is read into a slot, and
+// its result line.
+template <class T>
+struct row_of;
+
+template <>
+struct row_of<int> {
+  static constexpr std::string_view word = "int";
+  static constexpr std::string_view c_name = "int";
+  static constexpr const char* echo = "I am int type.";
+  static constexpr std::string_view with_article = "an int";
+  // 0 to INT_MAX, as the int the word was meant to be.
+  static constexpr std::uint64_t hexadecimal_limit =
+      static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+  static void read(zarnik::slot& slot, entry_report& report) {
+    int n = 0;
+    report.outcome = read_number(n, report.number);
+    slot = n;
+  }
+  static std::string result(int value) { return call_report::result(value); }
+};
+
+template <>
+struct row_of<float> {
+  static constexpr std::string_view word = "float";
+  static constexpr std::string_view c_name = "float";
+  static constexpr const char* echo = "I am float type.";
+  static constexpr std::string_view with_article = "a float";
+  // Any whole number of 64 bits.
+  static constexpr std::uint64_t hexadecimal_limit =
+      std::numeric_limits<std::uint64_t>::max();
+  static void read(zarnik::slot& slot, entry_report& report) {
+    float n = 0.0f;
+    report.outcome = read_number(n, report.number);
+    slot = n;
+  }
+  static std::string result(float value) { return call_report::result(value); }
+};
+
+template <>
+struct row_of<char*> {
+  static constexpr std::string_view word = "string";
+  static constexpr std::string_view c_name = "char*";
+  static constexpr const char* echo = "I am char* type.";
+  static constexpr std::string_view with_article = "a string";
+  static constexpr std::uint64_t hexadecimal_limit = 0;
+  static void read(zarnik::slot& slot, entry_report& report) {
+    char* array = nullptr;
+    report.outcome = read_string(array, report.string_size);
+    slot = array;
+  }
+  static std::string result(const char* value) {
+    return call_report::result(value);
+  }
+};
+
+// The call with result R. Through invoke<R> while the types are the
+// invoker's own, so that compiled mode's one instance of the tree is used.
+template <class R>
+typed_value call_returning(zarnik::slot* args,
+                           zarnik::function_address function,
+                           std::size_t count) {
+  if constexpr (std::is_same_v<argument_types,
+                               zarnik::default_argument_types> &&
+                max_passed == zarnik::default_max_arity) {
+    return zarnik::invoke<R>(args, function, count);
+  } else {
+    zarnik::caller<R, argument_types, max_passed> record(function, count);
+    return record.call(args);
+  }
+}
+
+template <class T>
+constexpr type_word row() {
+  using traits = row_of<T>;
+  return {traits::word,
+          traits::c_name,
+          traits::echo,
+          traits::with_article,
+          traits::hexadecimal_limit,
+          &traits::read,
+          [](const zarnik::slot& slot) { return slot.is<T>(); },
+          &call_returning<T>,
+          [](const typed_value& value) {
+            return traits::result(std::get<T>(value));
+          }};
+}
+
+template <class... Types>
+constexpr std::array<type_word, sizeof...(Types)> rows(
+    zarnik::type_list<Types...> /*types*/) {
+  return {row<Types>()...};
+}
+
+constexpr auto table = rows(argument_types{});
+
+}  // namespace
+
+const type_word* find_type_word(std::string_view word) {
+  for (const type_word& row : table) {
+    if (row.word == word) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+std::string type_word_list() {
+  std::string words;
+  for (const type_word& row : table) {
+    words += (words.empty() ? "" : ", ") + std::string(row.word);
+  }
+  return words;
+}
+
+const type_word* type_word_held(const zarnik::slot& slot) {
+  for (const type_word& row : table) {
+    if (row.held_by(slot)) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+std::size_t passed_count(const zarnik::slot* args, std::size_t count) {
+  std::size_t passed = 0;
+  while (passed < count && passed < max_passed &&
+         type_word_held(args[passed]) != nullptr) {
+    ++passed;
+  }
+  return passed;
+}
