@@ -25,7 +25,8 @@ root=$PWD
 ci=${CI:-false}
 native_preset=dev
 [ "$ci" = true ] && native_preset=ci
-# Test presets name no job count: CTest runs as many tests side by side as
+# Test presets name no job count (those run under Wine name one, which
+# tests/windows/leg.sh overrides): CTest runs as many tests side by side as
 # there are processors, unless the caller says otherwise.
 ctest_jobs_given=${CTEST_PARALLEL_LEVEL:-}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
