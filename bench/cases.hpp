@@ -30,7 +30,8 @@ struct call_case {
       : name(name),
         target(target),
         count(sizeof...(A) + 1),
-        prepared(fill(values...), address(), count, result_ffi_type()) {}
+        prepared(fill(values...), address(), count, result_ffi_type()),
+        zarnik_prepared(zarnik::prepare<R>(args, address(), count)) {}
 
   zarnik::function_address address() const {
     return reinterpret_cast<zarnik::function_address>(target);
@@ -55,9 +56,17 @@ struct call_case {
   zarnik::slot args[sizeof...(A) + 1];
   std::size_t count;
   ffi_prepared prepared;
+  zarnik::prepared_call<R> zarnik_prepared;  // walked once, here
 };
 
-enum class way { direct, thunk_only, invoke, ffi_prep_call, ffi_prepared };
+enum class way {
+  direct,
+  thunk_only,
+  invoke,
+  prepared,
+  ffi_prep_call,
+  ffi_prepared
+};
 
 inline const char* way_name(way w) {
   switch (w) {
@@ -67,6 +76,8 @@ inline const char* way_name(way w) {
       return "thunk_only";
     case way::invoke:
       return "invoke";
+    case way::prepared:
+      return "prepared";
     case way::ffi_prep_call:
       return "ffi_prep_call";
     case way::ffi_prepared:
@@ -87,6 +98,8 @@ R call_once(call_case<R, A...>& c, V... values) {
     return thunk_only<R, A...>(c.args, c.address());
   } else if constexpr (W == way::invoke) {
     return zarnik::invoke<R>(c.args, c.address(), c.count);
+  } else if constexpr (W == way::prepared) {
+    return c.zarnik_prepared(c.args);
   } else if constexpr (W == way::ffi_prep_call) {
     return ffi_invoke<R>(c.args, c.address(), c.count);
   } else {
@@ -119,6 +132,7 @@ struct cases {
       [&c, v...] { return call_once<way::direct>(c, v...); });
     f(c.name, way::thunk_only, [&c] { return call_once<way::thunk_only>(c); });
     f(c.name, way::invoke, [&c] { return call_once<way::invoke>(c); });
+    f(c.name, way::prepared, [&c] { return call_once<way::prepared>(c); });
     f(c.name, way::ffi_prep_call,
       [&c] { return call_once<way::ffi_prep_call>(c); });
     f(c.name, way::ffi_prepared,

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the instructions per call of bench/run.sh as one SVG bar chart: for
-each case, one bar per way and compiler (the direct call and the invoker in
-each mode; libffi, five to fifty times the direct call, is in the tables
+each case, one bar per way and compiler (the direct call, the prepared call
+and the invoker in each mode; libffi, five to fifty times the direct call, is in the tables
 only), from the summary.json files that bench/report.py wrote. Plain SVG text, no plotting library needed."""
 
 import argparse
@@ -11,6 +11,7 @@ from xml.sax.saxutils import escape
 # (way, label, colour per compiler in the order given).
 WAYS = [
     ("direct", "direct call", ["#9e9e9e", "#cfcfcf"]),
+    ("prepared", "prepared call", ["#b35c00", "#f0b070"]),
     ("invoke", "invoke<R>, compiled", ["#1f5fa8", "#7fb0e6"]),
     ("invoke_header_only", "invoke<R>, header-only",
      ["#1b7a3a", "#80cf97"]),
@@ -31,6 +32,7 @@ def main():
     bar, gap, pad = 18, 44, 60
     per_case = bar * len(WAYS) * len(runs)
     width = pad + len(cases) * (per_case + gap) + 20
+    width = max(width, pad + len(WAYS) * 205 + 20)  # room for the legend
     height, top, bottom = 430, 40, 330
     top_value = max(r["ir"].get(f"{c}/{w}", 0) for r in runs for c in cases
                     for w, _, _ in WAYS)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Prints the tables of docs/benchmarks.md from the summary.json files that
 bench/report.py wrote, one per compiler run: the calls per compiler, the
-invoker's instruction counts side by side, and the compile cost."""
+invoker's and the prepared call's instruction counts side by side, and the
+compile cost."""
 
 import json
 import re
@@ -14,9 +15,10 @@ def calls_table(run):
     print()
     print("| case | direct ns / Ir | thunk_only ns / Ir "
           "| invoke ns / Ir | invoke, header-only ns / Ir "
+          "| prepared ns / Ir "
           "| invoke / direct (ns) | ffi prep+call / invoke (ns, Ir) "
           "| ffi prepared / invoke (ns, Ir) |")
-    print("|---|---|---|---|---|---|---|---|")
+    print("|---|---|---|---|---|---|---|---|---|")
     for case in run["cases"]:
         def cell(way):
             return f"{ns[case + '/' + way]:.2f} / {ir[case + '/' + way]:.0f}"
@@ -26,6 +28,7 @@ def calls_table(run):
                     f"{ir[case + '/' + way] / ir[case + '/invoke']:.1f}")
         print(f"| {case} | {cell('direct')} | {cell('thunk_only')} "
               f"| {cell('invoke')} | {cell('invoke_header_only')} "
+              f"| {cell('prepared')} "
               f"| {ns[case + '/invoke'] / ns[case + '/direct']:.1f} "
               f"| {ratio('ffi_prep_call')} | {ratio('ffi_prepared')} |")
     print()
@@ -48,6 +51,23 @@ def main():
         for r in runs:
             cells += [f"{r['ir'][case + '/invoke']:.0f}",
                       f"{r['ir'][case + '/invoke_header_only']:.0f}"]
+        print(f"| {case} | " + " | ".join(cells) + " |")
+    print()
+
+    # The prepared call beside the direct call and its libffi peer, a cif
+    # prepared once: instructions per call and their ratio to the direct.
+    print("| case | " + " | ".join(
+        f"{n} direct | {n} prepared | {n} prepared / direct "
+        f"| {n} ffi prepared / direct" for n in names) + " |")
+    print("|---|" + "---|---|---|---|" * len(runs))
+    for case in runs[0]["cases"]:
+        cells = []
+        for r in runs:
+            ir = r["ir"]
+            d = ir[case + "/direct"]
+            cells += [f"{d:.0f}", f"{ir[case + '/prepared']:.0f}",
+                      f"{ir[case + '/prepared'] / d:.2f}",
+                      f"{ir[case + '/ffi_prepared'] / d:.1f}"]
         print(f"| {case} | " + " | ".join(cells) + " |")
     print()
 

@@ -1,6 +1,7 @@
 #include "peers.hpp"
 
 #include <cstring>
+#include <functional>
 
 namespace bench {
 namespace {
@@ -62,9 +63,10 @@ R result_value(const ffi_arg& raw) {
 template <class R, class... A>
 R thunk_only(zarnik::slot* args, zarnik::function_address function) {
   using caller = zarnik::caller<R>;
+  using parts = zarnik::detail::caller_access;  // the walk's parts
   caller c(function, sizeof...(A));
-  c.cursor = sizeof...(A);
-  typename caller::thunk t = typename caller::template closure<A...>{&c};
+  parts::cursor(c) = sizeof...(A);
+  std::function<R(zarnik::slot*)> t = parts::closure<A...>(c);
   return t(args);
 }
 

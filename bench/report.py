@@ -16,8 +16,8 @@ import statistics
 import subprocess
 import tempfile
 
-WAYS = ["direct", "thunk_only", "invoke", "invoke_header_only", "ffi_prep_call",
-        "ffi_prepared"]
+WAYS = ["direct", "thunk_only", "invoke", "invoke_header_only", "prepared",
+        "ffi_prep_call", "ffi_prepared"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 
@@ -139,6 +139,14 @@ def main():
         print(f"| {case} | {ir[case + '/invoke']:.0f} "
               f"| {ir[case + '/invoke_header_only']:.0f} |")
     print()
+    print(f"prepared call instructions per call against the direct call, "
+          f"{compiler}:")
+    print("| case | direct | prepared | prepared / direct |")
+    print("|---|---|---|---|")
+    for case in cases:
+        d, p = ir[case + "/direct"], ir[case + "/prepared"]
+        print(f"| {case} | {d:.0f} | {p:.0f} | {p / d:.2f} |")
+    print()
 
     # (label, source, macros): the user's file once in each mode; the whole
     # tree is zarnik::compiled's one file, compiled once for all users.
@@ -151,6 +159,8 @@ def main():
          os.path.join(HERE, "user_file.cpp"), ("ZARNIK_COMPILED",)),
         ("whole tree: src/invoke.cpp, all 363 signatures",
          os.path.join(ROOT, "src", "invoke.cpp"), ("ZARNIK_COMPILED",)),
+        ("prepared calls: src/prepared_call.cpp, all 363 signatures",
+         os.path.join(ROOT, "src", "prepared_call.cpp"), ("ZARNIK_COMPILED",)),
         ("floor: 363 closures in std::function, no walk",
          os.path.join(HERE, "floor_std_function.cpp"), ()),
     ]

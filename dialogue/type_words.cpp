@@ -10,6 +10,7 @@
 #include <variant>
 
 #include <zarnik/invoke.hpp>
+#include <zarnik/prepared_call.hpp>
 
 #include "call_report.hpp"
 #include "read_value.hpp"
@@ -142,10 +143,7 @@ const type_word* type_word_held(const zarnik::slot& slot) {
 }
 
 std::size_t passed_count(const zarnik::slot* args, std::size_t count) {
-  std::size_t passed = 0;
-  while (passed < count && passed < max_passed &&
-         type_word_held(args[passed]) != nullptr) {
-    ++passed;
-  }
-  return passed;
+  // The invoker's own walk, which binds the slots and calls nothing.
+  return zarnik::prepare<int, argument_types, max_passed>(args, nullptr, count)
+      .arity();
 }

@@ -74,7 +74,7 @@ const type_word* type_word_held(const zarnik::slot& slot);
 
 /// How many slots a call passes: the leading slots of `args`, up to
 /// `count` and at most max_passed, that hold a value of argument_types, as
-/// the invoker's walk takes them.
+/// the invoker's walk binds them (zarnik::prepare's arity).
 std::size_t passed_count(const zarnik::slot* args, std::size_t count);
 
 #endif  // ZARNIK_DIALOGUE_TYPE_WORDS_HPP

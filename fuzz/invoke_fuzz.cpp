@@ -222,8 +222,11 @@ void check(zarnik::slot* slots, std::size_t count,
   zarnik::caller<R> c(target, count);
   static_cast<void>(c.call(slots));
   if (last.calls != 1 || !received()) fail("caller::call");
-  if (c.cursor != k) fail("cursor is not the number of bound slots");
-  if (c.count != count || c.function != target) fail("record changed");
+  using parts = zarnik::detail::caller_access;
+  if (parts::cursor(c) != k) fail("cursor is not the number of bound slots");
+  if (parts::count(c) != count || parts::function(c) != target) {
+    fail("record changed");
+  }
 }
 
 }  // namespace

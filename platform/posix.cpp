@@ -58,17 +58,17 @@ std::string written_run_path() {
   if (dlinfo(program, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr &&
       map->l_ld != nullptr) {
     ElfW(Addr) strings = 0;
-    const ElfW(Xword)* run_path = nullptr;
-    const ElfW(Xword)* rpath = nullptr;
+    const ElfW(Dyn)* run_path = nullptr;
+    const ElfW(Dyn)* rpath = nullptr;
     // The dynamic section's entries are a union by the ELF format.
     // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
     for (const ElfW(Dyn)* d = map->l_ld; d->d_tag != DT_NULL; ++d) {
       if (d->d_tag == DT_STRTAB) {
         strings = d->d_un.d_ptr;
       } else if (d->d_tag == DT_RUNPATH) {
-        run_path = &d->d_un.d_val;
+        run_path = d;
       } else if (d->d_tag == DT_RPATH) {
-        rpath = &d->d_un.d_val;
+        rpath = d;
       }
     }
     // NOLINTEND(cppcoreguidelines-pro-type-union-access)
@@ -77,10 +77,11 @@ std::string written_run_path() {
     if (strings != 0 && strings < map->l_addr) {
       strings += map->l_addr;
     }
-    const ElfW(Xword)* const offset = run_path != nullptr ? run_path : rpath;
-    if (strings != 0 && offset != nullptr) {
-      // NOLINTNEXTLINE(performance-no-int-to-ptr): the table's address
-      path = reinterpret_cast<const char*>(strings) + *offset;
+    const ElfW(Dyn)* const entry = run_path != nullptr ? run_path : rpath;
+    if (strings != 0 && entry != nullptr) {
+      // NOLINTBEGIN(performance-no-int-to-ptr, *-pro-type-union-access)
+      path = reinterpret_cast<const char*>(strings) + entry->d_un.d_val;
+      // NOLINTEND(performance-no-int-to-ptr, *-pro-type-union-access)
     }
   }
   dlclose(program);

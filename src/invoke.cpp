@@ -1,5 +1,5 @@
-// The one translation unit of zarnik::compiled: it instantiates the three
-// typed entry points, and with them all 363 binder nodes and call thunks.
+// zarnik::compiled's instances of invoke<R>: the three typed entry points,
+// and with them all 363 binder nodes and call thunks.
 // Users compiled with ZARNIK_COMPILED see these as extern templates and
 // call the instances defined here.
 #include <zarnik/invoke.hpp>

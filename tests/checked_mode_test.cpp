@@ -71,6 +71,14 @@ TEST(CheckedModeWalk, OrdinaryEndingsAreNoMistake) {
     zarnik::invoke<int>(args, e.target, e.count);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(arguments, e.bound);
+
+    // The prepared call's walk and its call alike.
+    const auto prepared = zarnik::prepare<int>(args, e.target, e.count);
+    EXPECT_EQ(prepared.arity(), static_cast<std::size_t>(e.bound));
+    calls = 0;
+    static_cast<void>(prepared(args));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(arguments, e.bound);
   }
 }
 
@@ -84,6 +92,9 @@ std::string named(const slot& s) {
 }
 
 float scale(float value) { return value * 2.0f; }
+float scale_by(int factor, float value) {
+  return static_cast<float>(factor) * value;
+}
 
 // A death test runs its statement in a forked child. Under qemu-i386 the
 // child of fork() in a dynamically linked program hangs, so there the
@@ -127,6 +138,45 @@ TEST_F(CheckedModeDeathTest, WalkStoppedByAnotherTypeNamesTheSlot) {
                "zarnik: invoke<R>: slot 1 holds a value");
 }
 
+// The two slips of a C++ user, a double literal and a std::string's
+// c_str(), are named beside the type meant, by invoke<R> and prepare<R>.
+TEST_F(CheckedModeDeathTest, WalkStoppedByACommonSlipSaysWhatWasMeant) {
+  const std::string label = "label";
+  slot args[2];
+  args[0] = 1;
+  args[1] = 1.5;
+  const char* const double_hint =
+      "zarnik: invoke<R>: slot 1 holds a value of no candidate type \\(the "
+      "walk would stop there, before count\\): a double, where a float is "
+      "written 1.5f";
+  EXPECT_DEATH(zarnik::invoke<int>(args, address(&one), 2), double_hint);
+  EXPECT_DEATH(static_cast<void>(zarnik::prepare<int>(args, address(&one), 2)),
+               "zarnik: prepare<R>: slot 1 holds a value of no candidate type "
+               "\\(the walk would stop there, before count\\): a double");
+  args[1] = label.c_str();
+  EXPECT_DEATH(zarnik::invoke<int>(args, address(&one), 2),
+               "slot 1 holds a value of no candidate type .*: a const "
+               "char\\*, where a char\\* is meant");
+}
+
+// A prepared call checks at each call that every bound slot still holds
+// the type it was prepared with: another candidate type counts too.
+TEST_F(CheckedModeDeathTest, PreparedCallOfASlotThatChangedTypeNamesIt) {
+  slot args[2];
+  args[0] = 1;
+  args[1] = 0.5f;
+  const auto call = zarnik::prepare<float>(args, address(&scale_by), 2);
+  args[1] = 2;  // an int where the float was
+  EXPECT_DEATH(static_cast<void>(call(args)),
+               "zarnik: prepared_call: slot 1 no longer holds the type it was "
+               "prepared with \\(it holds another type\\)");
+  args[1] = 0.5f;
+  args[0].reset();
+  EXPECT_DEATH(static_cast<void>(call(args)), "slot 0 .* \\(it is empty\\)");
+  args[0] = 3;
+  EXPECT_EQ(call(args), 1.5f);  // both types held again: no abort
+}
+
 TEST_F(CheckedModeDeathTest, OwnTypeSetIsCheckedAlike) {
   slot args[3];  // as many as the walk could examine before count stops it
   args[0] = 1.5;
@@ -160,6 +210,9 @@ TEST(UncheckedMode, WalkStoppedByAnotherTypeCallsWithTheSlotsBefore) {
   zarnik::invoke<float>(args, address(&scale_of_nothing), 1);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(arguments, 0);
+  // What a program can test: the prepared call binds fewer than `count`.
+  EXPECT_EQ(zarnik::prepare<float>(args, address(&scale_of_nothing), 1).arity(),
+            0u);
 }
 
 #endif

@@ -1,6 +1,7 @@
 // The dynamic invoker: every signature, the walk rules and call fidelity.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -8,6 +9,9 @@
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
+
+#include <zarnik/prepared_call.hpp>
 
 #include "platform_rules.hpp"
 #include "signature_table.hpp"
@@ -17,6 +21,12 @@ namespace {
 using namespace signature_table;
 using zarnik::caller;
 using zarnik::function_address;
+using parts = zarnik::detail::caller_access;  // the walk's parts
+
+// The closure type that a caller's thunk for R(As...) wraps.
+template <class Record, class... As>
+using closure_of =
+    decltype(parts::closure<As...>(std::declval<const Record&>()));
 
 using system_types = type_list<int, float, char*>;
 static_assert(sequence_count<system_types, 4>() == 121);
@@ -37,16 +47,25 @@ R make_call(slot* args, function_address function, std::size_t count) {
 // each caller type, not in each test: that halves this file's compile
 // time.
 template <class R, class Candidates, std::size_t MaxArity>
-typename caller<R, Candidates, MaxArity>::thunk bind_leading(
-    caller<R, Candidates, MaxArity>& record, slot* args) {
-  return record.template bind<>(args);
+std::function<R(slot*)> bind_leading(caller<R, Candidates, MaxArity>& record,
+                                     slot* args) {
+  return parts::bind<>(record, args);
+}
+
+// The prepared call, made here once for each caller type, as bind_leading.
+template <class R, class Candidates, std::size_t MaxArity>
+zarnik::prepared_call<R, Candidates, MaxArity> prepare_leading(
+    const slot* args, function_address function, std::size_t count) {
+  return zarnik::prepare<R, Candidates, MaxArity>(args, function, count);
 }
 
 // Checks one signature both ways the walk can end before slot k = arity:
 // an empty slot k (as the dialogue leaves it, counted), and `count` == k
 // with slot k holding a bindable value. With k == MaxArity, slot k is
 // bindable and `count` large: the walk stops after MaxArity slots.
-// `chose` tells whether a thunk wraps the signature's own closure.
+// `chose` tells whether a thunk wraps the signature's own closure. The
+// prepared call of the same slots binds as many, and calls with the values
+// the slots hold at each call.
 template <class R, class Candidates, std::size_t MaxArity>
 void check_case(const std::string& letters, function_address target,
                 bool (*chose)(const std::function<R(slot*)>&)) {
@@ -67,19 +86,28 @@ void check_case(const std::string& letters, function_address target,
 
     record_type c(target, count);
     EXPECT_TRUE(chose(bind_leading(c, args))) << "another thunk was chosen";
-    EXPECT_EQ(c.cursor, k);
+    EXPECT_EQ(parts::cursor(c), k);
 
     last_call = {};
     const R result = make_call<R, Candidates, MaxArity>(args, target, count);
     EXPECT_EQ(last_call, expected);
     EXPECT_EQ(bits_of(result), bits_of(result_for<R>(k)));
+
+    const auto prepared =
+        prepare_leading<R, Candidates, MaxArity>(args, target, count);
+    EXPECT_EQ(prepared.arity(), k);
+    for (std::size_t shift : {0, 1, 3}) {
+      const call_trace now = fill(args, letters, shift);
+      last_call = {};
+      EXPECT_EQ(bits_of(prepared(args)), bits_of(result_for<R>(k)));
+      EXPECT_EQ(last_call, now) << "values shifted by " << shift;
+    }
   }
 }
 
-template <class Record, class... As>
-bool wraps_own_closure(const typename Record::thunk& thunk) {
-  return thunk.template target<typename Record::template closure<As...>>() !=
-         nullptr;
+template <class R, class Record, class... As>
+bool wraps_own_closure(const std::function<R(slot*)>& thunk) {
+  return thunk.template target<closure_of<Record, As...>>() != nullptr;
 }
 
 template <class R, class Candidates, std::size_t MaxArity>
@@ -87,9 +115,9 @@ struct check_signature {
   template <class... As>
   void operator()(type_list<As...>) const {
     using record_type = caller<R, Candidates, MaxArity>;
-    check_case<R, Candidates, MaxArity>(letters_of<As...>,
-                                        record_address<R, As...>(),
-                                        &wraps_own_closure<record_type, As...>);
+    check_case<R, Candidates, MaxArity>(
+        letters_of<As...>, record_address<R, As...>(),
+        &wraps_own_closure<R, record_type, As...>);
   }
 };
 
@@ -170,9 +198,8 @@ struct add_to_registry {
   std::map<std::string, registry_entry<R>>* registry;
   template <class... As>
   void operator()(type_list<As...>) const {
-    (*registry)[letters_of<As...>] = {
-        record_address<R, As...>(),
-        &typeid(typename caller<R>::template closure<As...>)};
+    (*registry)[letters_of<As...>] = {record_address<R, As...>(),
+                                      &typeid(closure_of<caller<R>, As...>)};
   }
 };
 
@@ -233,13 +260,21 @@ TYPED_TEST(WalkRules, BindExactlyTheLeadingTypedSlots) {
     caller<R> c(entry.target, row.count);
     const auto thunk = bind_leading(c, first);
     EXPECT_TRUE(thunk.target_type() == *entry.closure);
-    EXPECT_EQ(c.cursor, std::string(row.bound).size());
+    EXPECT_EQ(parts::cursor(c), std::string(row.bound).size());
 
     last_call = {};
     const R result = zarnik::invoke<R>(first, entry.target, row.count);
     EXPECT_EQ(last_call.signature, row.bound);
     EXPECT_EQ(bits_of(result),
               bits_of(result_for<R>(std::string(row.bound).size())));
+
+    // The prepared call walks by the same rule.
+    const auto prepared =
+        prepare_leading<R, system_types, 4>(first, entry.target, row.count);
+    EXPECT_EQ(prepared.arity(), std::string(row.bound).size());
+    last_call = {};
+    static_cast<void>(prepared(first));
+    EXPECT_EQ(last_call.signature, row.bound);
   }
 }
 
@@ -310,7 +345,7 @@ TEST(CallFidelity, ThunkReadsFunctionAndSlotsAfreshAtEachCall) {
   EXPECT_EQ(thunk(args), 14);
   args[0] = 8;
   EXPECT_EQ(thunk(args), 16);
-  c.function = reinterpret_cast<function_address>(&thrice);
+  parts::function(c) = reinterpret_cast<function_address>(&thrice);
   EXPECT_EQ(thunk(args), 24);
 }
 

@@ -191,12 +191,14 @@ inline std::uint64_t probe_bits(char letter, std::size_t i) {
 }
 
 // Fills the leading slots after `letters` and returns the trace that a
-// correct call with them produces.
-inline call_trace fill(slot* args, const std::string& letters) {
+// correct call with them produces. Slot i gets probe value i + shift, so
+// that a refill with another shift changes every value, not its type.
+inline call_trace fill(slot* args, const std::string& letters,
+                       std::size_t shift = 0) {
   call_trace expected{letters, {}};
   for (std::size_t i = 0; i < letters.size(); ++i) {
-    put(args[i], letters[i], i);
-    expected.values.push_back(probe_bits(letters[i], i));
+    put(args[i], letters[i], i + shift);
+    expected.values.push_back(probe_bits(letters[i], i + shift));
   }
   return expected;
 }

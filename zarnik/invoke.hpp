@@ -51,12 +51,13 @@ R invoke(slot* args, function_address function, std::size_t count) {
 }
 
 /// `call` walks the leading slots through a compile-time tree of binder
-/// nodes, one for each list of gathered types: the node `bind<A0, ...,
-/// Ak-1>` tests slot k against each candidate type in order and descends
-/// into the node with the matching type appended, or stops and returns the
-/// call thunk for R(A0, ..., Ak-1). The walk stops at slot index `count`,
-/// at the first slot holding no candidate type, or after MaxArity bound
-/// slots. The record must outlive the thunk, which refers to it.
+/// nodes, one for each list of gathered types: the node for A0, ..., Ak-1
+/// tests slot k against each candidate type in order and descends into the
+/// node with the matching type appended, or stops and calls the function as
+/// R(A0, ..., Ak-1). The walk stops at slot index `count`, at the first
+/// slot holding no candidate type, or after MaxArity bound slots. A record
+/// serves one call; to walk once and call many times, see prepare<R>
+/// (<zarnik/prepared_call.hpp>).
 ///
 /// With ZARNIK_ASSERTIONS defined, a walk that a slot holding a value of no
 /// candidate type stops before `count` is reported on standard error and
@@ -75,27 +76,11 @@ class caller<R, type_list<Candidates...>, MaxArity> {
                 "pointer");
 
  public:
-  using thunk = std::function<R(slot*)>;
-
   /// The call thunks of the tree, all instantiated where `call` is:
   /// 1 + t + t^2 + ... + t^MaxArity for t candidate types (121 for the
   /// defaults).
   static constexpr std::size_t thunk_count =
       detail::thunk_count<sizeof...(Candidates), MaxArity>;
-
-  /// The closure that the call thunk for R(Bound...) wraps: it reads slot i
-  /// with get<Bound_i>() and calls the record's `function` as
-  /// R(*)(Bound...). It holds only the record's address, so it fits
-  /// std::function's inline storage.
-  template <class... Bound>
-  struct closure {
-    const caller* record;
-
-    R operator()(slot* args) const {
-      return detail::call_as<R, Bound...>(record->function, args,
-                                          std::index_sequence_for<Bound...>{});
-    }
-  };
 
   caller(function_address target, std::size_t slot_count) noexcept
       : function(target), count(slot_count), cursor(0) {}
@@ -106,14 +91,46 @@ class caller<R, type_list<Candidates...>, MaxArity> {
   /// Binds the leading slots of `args` and makes the call.
   ZARNIK_INLINE_NODE R call(slot* args) { return bind<>(args)(args); }
 
-  /// The binder node for the gathered types Bound...: the call thunk that
-  /// the walk from slot sizeof...(Bound) on chooses.
+ private:
+  // The walk's parts, reached by the binder nodes (detail::binder) and by
+  // the library's tests (detail::caller_access) only.
+  friend struct detail::binder;
+  friend struct detail::caller_access;
+
+  using thunk = std::function<R(slot*)>;
+  using candidate_list = type_list<Candidates...>;
+  static constexpr const char* entry_name = "invoke<R>";
+
+  // The closure that the call thunk for R(Bound...) wraps: it reads slot i
+  // with get<Bound_i>() and calls the record's `function` as
+  // R(*)(Bound...). It holds only the record's address, so it fits
+  // std::function's inline storage. The record must outlive it.
+  template <class... Bound>
+  struct closure {
+    const caller* record;
+
+    R operator()(slot* args) const {
+      return detail::call_as<R, Bound...>(record->function, args,
+                                          std::index_sequence_for<Bound...>{});
+    }
+  };
+
+  // The binder node for the gathered types Bound...: the call thunk that
+  // the walk from slot sizeof...(Bound) on chooses.
   template <class... Bound>
   ZARNIK_INLINE_NODE thunk bind(slot* args) {
     return detail::binder::node<MaxArity, Bound...>(*this, args,
-                                                    type_list<Candidates...>{});
+                                                    candidate_list{});
   }
 
+  // The call thunk for R(Bound...), where the walk ends.
+  template <class... Bound>
+  ZARNIK_INLINE_NODE static thunk leaf(const caller& record) {
+    return closure<Bound...>{&record};
+  }
+
+  // The record's fields: the address, the slot limit, the next slot the
+  // walk examines.
   function_address function;
   std::size_t count;
   std::size_t cursor;

@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <utility>
 
+#include <zarnik/detail/mutant_fit.hpp>
+
 namespace zarnik {
 
 /// A fixed-capacity variant: holds at most one value of any type T with
@@ -21,26 +23,12 @@ namespace zarnik {
 ///     if (slot.is<int>()) use(slot.get<int>());
 ///
 /// Construction and assignment take part in overload resolution only for
-/// values the mutant can hold (std::is_constructible and std::is_assignable
-/// tell the truth); arrays, string literals among them, and types too large
-/// or too strictly aligned meet a deleted overload whose name says why.
-///
-/// The held type is told by `hook`, the address of `destroy<T>`, so the
-/// type test is one pointer comparison and needs no RTTI.
-///
-/// Shared libraries: a value made in one library tests as its type in
-/// another when both use the one `destroy<T>` the dynamic linker chose for
-/// the process. It is a function template defined outside the class, not an
-/// inline function, so it keeps default visibility also under
-/// -fvisibility-inlines-hidden. Tags do not hold across a library that
-/// hides or binds its own symbols: -fvisibility=hidden or a version script
-/// hiding them, -Bsymbolic, or a plugin loaded RTLD_LOCAL by a program that
-/// does not export the same instantiations; nor across Windows DLLs, which
-/// never merge functions. There a value made on one side holds no known
-/// type on the other.
-///
-/// A mutant is neither copyable nor movable: `storage` points into the
-/// object's own buffer, so a byte-wise copy would point into its source.
+/// values it can hold; arrays (string literals among them) and types too
+/// large or too strictly aligned meet a deleted overload whose name says
+/// why. The held type is told by the address of `destroy<T>`: one pointer
+/// comparison, no RTTI. Neither copyable nor movable, since `storage`
+/// points into the object's own buffer. Across shared libraries and DLLs:
+/// docs/limits.md.
 template <std::size_t N, std::size_t A>
 class mutant {
   static_assert(A >= 1, "zarnik::mutant: the alignment A must be at least 1");
@@ -49,43 +37,9 @@ class mutant {
   static_assert((A & (A - 1)) == 0,
                 "zarnik::mutant: the alignment A must be a power of two");
 
-  template <class V>
-  using held_t = std::remove_cv_t<std::remove_reference_t<V>>;
-
-  // Why a value of type V can or cannot be held.
-  enum class fit {
-    holds,
-    is_this_mutant,
-    is_array,
-    is_not_an_object,
-    too_large,
-    too_strictly_aligned,
-    cannot_be_built_or_destroyed
-  };
-
-  template <class V>
-  static constexpr fit fit_of() noexcept {
-    using T = held_t<V>;
-    if constexpr (std::is_same_v<T, mutant>) {
-      return fit::is_this_mutant;
-    } else if constexpr (std::is_array_v<T>) {
-      return fit::is_array;
-    } else if constexpr (!std::is_object_v<T>) {
-      return fit::is_not_an_object;
-    } else if constexpr (sizeof(T) > N) {
-      return fit::too_large;
-    } else if constexpr (alignof(T) > A) {
-      return fit::too_strictly_aligned;
-    } else if constexpr (!std::is_constructible_v<T, V&&> ||
-                         !std::is_destructible_v<T>) {
-      return fit::cannot_be_built_or_destroyed;
-    } else {
-      return fit::holds;
-    }
-  }
-
-  template <class V, fit F>
-  using if_fit = std::enable_if_t<fit_of<V>() == F, int>;
+  template <class V, detail::fit F>
+  using if_fit = std::enable_if_t<detail::fit_of<mutant, N, A, V>() == F, int>;
+  using fit = detail::fit;
 
  public:
   /// An empty mutant.
@@ -127,7 +81,7 @@ class mutant {
   /// empty.
   template <class V, if_fit<V, fit::holds> = 0>
   mutant& operator=(V&& value) {
-    using T = held_t<V>;
+    using T = detail::held_t<V>;
     if constexpr (std::is_assignable_v<T&, V&&>) {
       if (is<T>()) {
         *held<T>() = std::forward<V>(value);
@@ -217,8 +171,10 @@ class mutant {
   // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
   static inline volatile unsigned char tag_anchor = 0;
 
-  // The type tag: ends the T held by `self`. Defined below the class, so
-  // that it is not an inline function (see the class comment).
+  // The type tag: ends the T held by `self`. A function template defined
+  // below the class, not an inline function, so that it keeps default
+  // visibility also under -fvisibility-inlines-hidden, and a value made in
+  // one shared library tests as its type in another.
   template <class T>
   static void destroy(mutant& self) noexcept;
 
@@ -235,7 +191,7 @@ class mutant {
 
   template <class V>
   void build(V&& value) {
-    using T = held_t<V>;
+    using T = detail::held_t<V>;
     ::new (storage) T(std::forward<V>(value));
     hook = &destroy<T>;  // last: the tag names a type only once it is built
   }

@@ -7,6 +7,7 @@
 
 #include <zarnik/invoke.hpp>
 #include <zarnik/mutant.hpp>
+#include <zarnik/prepared_call.hpp>
 #include <zarnik/version.hpp>
 
 #endif  // ZARNIK_DETAIL_CXX17

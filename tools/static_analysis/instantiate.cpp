@@ -33,9 +33,8 @@ int main() {
   result += static_cast<int>(zarnik::invoke<float>(args.data(), function, 0));
   result += zarnik::invoke<char*>(args.data(), function, 0) != nullptr ? 1 : 0;
 
-  zarnik::caller<int> c(function, 4);
-  zarnik::caller<int>::thunk thunk = c.bind<>(args.data());
-  result += thunk(args.data());
+  const auto prepared = zarnik::prepare<int>(args.data(), function, 4);
+  result += prepared(args.data()) + static_cast<int>(prepared.arity());
 
   zarnik::mutant<32, 16> wide;
   text t{"value"};

@@ -1,9 +1,11 @@
 #ifndef ZARNIK_DETAIL_BINDER_HPP
 #define ZARNIK_DETAIL_BINDER_HPP
 
-// The dynamic invoker's machinery: the typed call that a call thunk makes
-// and the compile-time tree of binder nodes that `caller<R>::call` walks.
-// Users call `caller` and `invoke` (<zarnik/invoke.hpp>), never these.
+// The dynamic invoker's machinery: the typed call that a call thunk makes,
+// the compile-time tree of binder nodes that `caller<R>::call` and
+// `prepare<R>` walk, and the access that the library's tests have to a
+// caller's parts. Users call `invoke`, `caller` and `prepare`
+// (<zarnik/invoke.hpp>, <zarnik/prepared_call.hpp>), never these.
 
 #include <zarnik/detail/config.hpp>
 
@@ -49,9 +51,29 @@ R call_as(Function function, [[maybe_unused]] Slot* args,
   return target(args[I].template get<Bound>()...);
 }
 
-// The binder nodes of the caller Record, whose `bind<Bound...>` is
-// node<MaxArity, Bound...>. Members of a class, so that they are inline
-// functions whatever ZARNIK_INLINE_NODE expands to.
+#ifdef ZARNIK_ASSERTIONS
+// Checked mode's guess at the value that stopped a walk: the two types a
+// C++ user most often stores by mistake, each next to the candidate meant.
+// A hint for the message, or "" when the value is neither.
+template <class Slot, template <class...> class List, class... Candidates>
+const char* likely_slip(const Slot& stopper, List<Candidates...>) {
+  constexpr bool binds_float = (std::is_same_v<Candidates, float> || ...);
+  constexpr bool binds_text = (std::is_same_v<Candidates, char*> || ...);
+  if (binds_float && stopper.template is<double>()) {
+    return ": a double, where a float is written 1.5f";
+  }
+  if (binds_text && stopper.template is<const char*>()) {
+    return ": a const char*, where a char* is meant (a std::string's data())";
+  }
+  return "";
+}
+#endif
+
+// The binder nodes of a walk's Record (a caller, or the record that
+// prepare<R> walks with), whose `bind<Bound...>` is node<MaxArity,
+// Bound...> and whose `leaf<Bound...>` makes the node's call thunk. Members of
+// a class, so that they are inline functions whatever ZARNIK_INLINE_NODE
+// expands to.
 struct binder {
   // No candidate left: every path of a node that does not descend ends here,
   // in the node's one call thunk.
@@ -65,14 +87,15 @@ struct binder {
     constexpr std::size_t k = sizeof...(Bound);
     if (k < record.count && args[k].has_value()) {
       assertion_failed(
-          "zarnik: invoke<R>: slot %u holds a value of no candidate type (the "
-          "walk would stop there, before count)\n",
-          static_cast<unsigned>(k));
+          "zarnik: %s: slot %u holds a value of no candidate type (the walk "
+          "would stop there, before count)%s\n",
+          Record::entry_name, static_cast<unsigned>(k),
+          likely_slip(args[k], typename Record::candidate_list{}));
     }
 #else
     static_cast<void>(args);
 #endif
-    return typename Record::template closure<Bound...>{&record};
+    return Record::template leaf<Bound...>(record);
   }
 
   // Tests the slot at `cursor` against the candidates left, first to last,
@@ -105,8 +128,66 @@ struct binder {
     } else {
       static_cast<void>(args);
       static_cast<void>(candidates);
-      return typename Record::template closure<Bound...>{&record};
+      return Record::template leaf<Bound...>(record);
     }
+  }
+};
+
+// The call a prepared call makes for R(Bound...): the slots' current
+// values, read as the bound types, passed to `function` as R(*)(Bound...).
+// A plain function, one per signature, so that a prepared call holds its
+// address and nothing that could dangle. Checked mode first tests that each
+// bound slot still holds its bound type.
+template <class R, class Slot, class Indices, class... Bound>
+struct prepared_trampoline;
+
+template <class R, class Slot, std::size_t... I, class... Bound>
+struct prepared_trampoline<R, Slot, std::index_sequence<I...>, Bound...> {
+  template <class Function>
+  static R call(Function function, const Slot* args) {
+#ifdef ZARNIK_ASSERTIONS
+    (check_still_bound<Bound>(args[I], I), ...);
+#endif
+    return call_as<R, Bound...>(function, args, std::index_sequence<I...>{});
+  }
+
+#ifdef ZARNIK_ASSERTIONS
+  template <class T>
+  static void check_still_bound(const Slot& bound, std::size_t index) {
+    if (!bound.template is<T>()) {
+      assertion_failed(
+          "zarnik: prepared_call: slot %u no longer holds the type it was "
+          "prepared with (it %s)\n",
+          static_cast<unsigned>(index),
+          bound.has_value() ? "holds another type" : "is empty");
+    }
+  }
+#endif
+};
+
+// What the library's tests reach of a caller: its binder nodes, closures
+// and fields, which are no part of the interface.
+struct caller_access {
+  // The closure of the call thunk for R(Bound...), bound to `record`.
+  template <class... Bound, class Record>
+  static auto closure(const Record& record) {
+    return typename Record::template closure<Bound...>{&record};
+  }
+  template <class... Bound, class Record, class Slot>
+  static auto bind(Record& record, Slot* args) {
+    return record.template bind<Bound...>(args);
+  }
+  template <class Record>
+  static auto& function(Record& record) {
+    return record.function;
+  }
+  template <class Record>
+  static auto& count(Record& record) {
+    return record.count;
+  }
+  template <class Record>
+  static auto& cursor(Record& record) {
+    return record.cursor;
   }
 };
 
