@@ -44,11 +44,12 @@ install(FILES "${PROJECT_BINARY_DIR}/zarnikConfig.cmake"
 # independent data folder; zarnik-compiled.pc lies beside the static
 # library, which belongs to one architecture, and requires the header-only
 # module of the same version. Each file's prefix is written as it is
-# installed (zarnik_install_pc): a staged install (DESTDIR set, as the
-# Debian packages are made) goes to a prefix that never moves, so the file
-# names it, and pkg-config prints plain paths (-I/usr/include); any other
-# install (the archives, cmake --install) gets a prefix relative to the
-# file, so the folder works wherever it is moved or unpacked.
+# installed (zarnik_install_pc): an install to a prefix (cmake --install,
+# or staged with DESTDIR as the Debian packages are made) names it, and
+# pkg-config prints plain paths (-I/usr/include); an archive's install
+# (ZARNIK_PC_RELOCATABLE set in the environment, as
+# cmake/package/CPackOptions.cmake does for the .tar.gz and the ZIP) gets a
+# prefix relative to the file, so the folder works wherever it is unpacked.
 # zarnik_install_pc(<name> <template> <destination>)
 function(zarnik_install_pc name template destination)
   file(RELATIVE_PATH to_prefix "${CMAKE_INSTALL_PREFIX}/${destination}"
@@ -60,7 +61,7 @@ function(zarnik_install_pc name template destination)
   set(installed "${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc")
   configure_file("${template}" "${configured}" @ONLY)
   install(CODE "
-    if(\"\$ENV{DESTDIR}\" STREQUAL \"\")
+    if(NOT \"\$ENV{ZARNIK_PC_RELOCATABLE}\" STREQUAL \"\")
       set(ZARNIK_PC_PREFIX \"\\\${pcfiledir}/${to_prefix}\")
     else()
       set(ZARNIK_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")

@@ -155,13 +155,33 @@ if(WIN32)
   set(CPACK_SYSTEM_NAME win64)
 else()
   # Debian packages need dpkg-shlibdeps to compute their dependencies.
+  # Without it cpack makes the .tar.gz and then fails, naming the package
+  # to install (cmake/package/CPackOptions.cmake), rather than leave the
+  # .deb files out unsaid.
   find_program(ZARNIK_DPKG_SHLIBDEPS dpkg-shlibdeps)
-  set(CPACK_GENERATOR TGZ)
-  if(ZARNIK_DPKG_SHLIBDEPS)
-    list(APPEND CPACK_GENERATOR DEB)
+  set(CPACK_GENERATOR TGZ DEB)
+  set(CPACK_ZARNIK_DPKG_SHLIBDEPS "${ZARNIK_DPKG_SHLIBDEPS}")
+  if(NOT ZARNIK_DPKG_SHLIBDEPS AND CMAKE_BUILD_TYPE STREQUAL "Release")
+    message(WARNING "No dpkg-shlibdeps: this build can make no .deb "
+                    "packages, and its package step (cpack) will fail after "
+                    "the .tar.gz. Install the Debian package dpkg-dev "
+                    "(tools/install-prerequisites.sh packages) and configure "
+                    "again; cpack -G TGZ makes the .tar.gz alone.")
   endif()
   set(CPACK_SYSTEM_NAME "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
 endif()
+
+# The source archive, zarnik-<version>.tar.gz unpacking into
+# zarnik-<version>/ (cmake --build <build> --target package_source): the
+# tree without git's files and what .gitignore keeps out, the builds.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}")
+# Regular expressions, written into CPackSourceConfig.cmake as they stand
+# and read back: each backslash doubled.
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\\\\\1" source_pattern
+                     "${PROJECT_SOURCE_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES "^${source_pattern}/(build|out)/"
+    "^${source_pattern}/examples/[^/]+/build/" "/\\\\.git(/|$)")
 
 # Archives: every listed component in one file.
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)

@@ -1,5 +1,7 @@
 #include "command_line.hpp"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -16,7 +18,7 @@ struct option {
   const char* help;
 };
 
-constexpr option options[] = {
+constexpr std::array<option, 3> options = {{
     {"--show-result", [](command_line& request) { request.show_result = true; },
      true,
      "  --show-result  after the call, write the signature called and the\n"
@@ -39,7 +41,7 @@ constexpr option options[] = {
        request.what = command_line::action::version;
      },
      true, "  --version      write the version\n"},
-};
+}};
 
 constexpr const char* usage_head =
     "Usage: call-user32 [--show-result]\n"
@@ -76,12 +78,10 @@ constexpr const char* usage_tail =
     "beside bin in the ZIP (doc\\README.md).\n";
 
 const option* find_option(std::string_view word) {
-  for (const option& o : options) {
-    if (o.word == word) {
-      return &o;
-    }
-  }
-  return nullptr;
+  const auto* const found =
+      std::find_if(options.begin(), options.end(),
+                   [word](const option& o) { return o.word == word; });
+  return found == options.end() ? nullptr : found;
 }
 
 command_line usage_error(std::string_view word, bool unknown_option) {

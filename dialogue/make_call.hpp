@@ -33,10 +33,10 @@ struct call_outcome {
 
 /// Makes `call` through invoke<R> for the R of its result type. The last
 /// error is cleared before the call, so that what follows it is the
-/// function's own. A crash of the call ends the process with one line on
-/// standard error, "call-user32: the call of int MessageBoxA(int, char*,
-/// char*, int) failed: " and what the fault was, and the exit status
-/// exit_status::call_crashed.
+/// function's own. A crash of the call, or a C++ exception out of it,
+/// ends the process with one line on standard error, "call-user32: the
+/// call of int MessageBoxA(int, char*, char*, int) failed: " and what the
+/// fault was, and the exit status exit_status::call_crashed.
 call_outcome make_call(const planned_call& call);
 
 #endif  // ZARNIK_DIALOGUE_MAKE_CALL_HPP

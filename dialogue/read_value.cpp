@@ -5,13 +5,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <limits>
 #include <locale>
 #include <optional>
 #include <streambuf>
 #include <string>
+
+#include "guarded_buffer.hpp"
 
 namespace {
 
@@ -25,10 +26,8 @@ std::optional<long long> long_exponent(const std::string& text, std::size_t e) {
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     ++i;
   }
-  while (i < text.size() && text[i] == '0') {
-    ++i;
-  }
-  if (text.size() - i <= 4) {
+  i = text.find_first_not_of('0', i);
+  if (i == std::string::npos || text.size() - i <= 4) {
     return std::nullopt;
   }
   constexpr long long limit = 1000000000;
@@ -157,11 +156,12 @@ entry read_detail::word_end() {
 
 entry read_string(char*& array, std::size_t& size) {
   std::string word;
-  const entry outcome = std::cin >> word ? entry::stored : entry::input_ended;
-  // Owned by nobody: it must outlive the call, and lives until exit.
-  // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): as said above
-  array = new char[word.size() + 1];
-  std::memcpy(array, word.c_str(), word.size() + 1);
+  const entry outcome =
+      (std::cin >> word).fail() ? entry::input_ended : entry::stored;
+  // Owned by nobody: it must outlive the call, and lives until exit. It
+  // ends at an inaccessible page, so a callee writing past it faults in
+  // the call instead of damaging the program's memory.
+  array = platform::guarded_copy(word);
   size = word.size() + 1;
   return outcome;
 }

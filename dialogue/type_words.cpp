@@ -1,5 +1,6 @@
 #include "type_words.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -91,7 +92,7 @@ typed_value call_returning(zarnik::slot* args,
 }
 
 template <class T>
-constexpr type_word row() {
+constexpr type_word row_for() {
   using traits = row_of<T>;
   return {traits::word,
           traits::c_name,
@@ -109,20 +110,22 @@ constexpr type_word row() {
 template <class... Types>
 constexpr std::array<type_word, sizeof...(Types)> rows(
     zarnik::type_list<Types...> /*types*/) {
-  return {row<Types>()...};
+  return {row_for<Types>()...};
 }
 
 constexpr auto table = rows(argument_types{});
 
+// The row for which `matches` is true, or null.
+template <class Test>
+const type_word* find_row(Test matches) {
+  const auto* const row = std::find_if(table.begin(), table.end(), matches);
+  return row == table.end() ? nullptr : row;
+}
+
 }  // namespace
 
 const type_word* find_type_word(std::string_view word) {
-  for (const type_word& row : table) {
-    if (row.word == word) {
-      return &row;
-    }
-  }
-  return nullptr;
+  return find_row([word](const type_word& row) { return row.word == word; });
 }
 
 std::string type_word_list() {
@@ -134,12 +137,7 @@ std::string type_word_list() {
 }
 
 const type_word* type_word_held(const zarnik::slot& slot) {
-  for (const type_word& row : table) {
-    if (row.held_by(slot)) {
-      return &row;
-    }
-  }
-  return nullptr;
+  return find_row([&slot](const type_word& row) { return row.held_by(slot); });
 }
 
 std::size_t passed_count(const zarnik::slot* args, std::size_t count) {

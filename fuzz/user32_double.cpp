@@ -3,9 +3,11 @@
 // arguments and an int, float or char* result. Each export declares four
 // integer and four float parameters, which under the x86-64 System V
 // convention are exactly the registers any such shape can pass, so every
-// shape reaches it safely. It only counts calls and keeps the raw values;
-// it never dereferences a pointer. Built without libraries or sanitizers,
-// so resolving a name searches this file alone.
+// shape reaches it safely. It counts calls and keeps the raw values, and
+// writes into the string arguments that the fuzz target tells it are its
+// buffers, so that --show-result has changed buffers to show; it
+// dereferences no other value. Built without libraries or sanitizers, so
+// resolving a name searches this file alone.
 
 #include <cstdint>
 
@@ -19,6 +21,30 @@ struct call_record {
 
 call_record last;
 
+// How many bytes from `address` on lie in a string argument's buffer; 0
+// for any other value. Set by the fuzz target.
+using writable_bytes = std::uintptr_t (*)(std::uintptr_t address);
+writable_bytes writable = nullptr;
+
+// Into each buffer passed, bytes of the next integer argument: its low
+// three bytes over and over, as many as its high byte says modulo 8, at
+// most the buffer's size (its NUL too, so that a buffer without a NUL is
+// shown as well).
+void write_into_buffers() {
+  if (writable == nullptr) return;
+  for (int k = 0; k < 4; ++k) {
+    const std::uintptr_t room = writable(last.integers[k]);
+    if (room == 0) continue;
+    const auto source = static_cast<std::uint32_t>(last.integers[(k + 1) % 4]);
+    std::uintptr_t count = (source >> 24) % 8;
+    if (count > room) count = room;
+    auto* const bytes = reinterpret_cast<unsigned char*>(last.integers[k]);
+    for (std::uintptr_t i = 0; i < count; ++i) {
+      bytes[i] = static_cast<unsigned char>(source >> (8 * (i % 3)));
+    }
+  }
+}
+
 std::uintptr_t record(std::uintptr_t a, std::uintptr_t b, std::uintptr_t c,
                       std::uintptr_t d, float e, float f, float g, float h) {
   ++last.calls;
@@ -30,6 +56,7 @@ std::uintptr_t record(std::uintptr_t a, std::uintptr_t b, std::uintptr_t c,
   last.floats[1] = f;
   last.floats[2] = g;
   last.floats[3] = h;
+  write_into_buffers();
   return last.calls;
 }
 
@@ -47,6 +74,11 @@ ZARNIK_DOUBLE_EXPORT(MessageBeep)
 ZARNIK_DOUBLE_EXPORT(GetSystemMetrics)
 ZARNIK_DOUBLE_EXPORT(CharUpperA)
 ZARNIK_DOUBLE_EXPORT(GetDesktopWindow)
+
+// For the fuzz target: how it tells a string argument's buffer.
+extern "C" void user32_double_set_writable(writable_bytes bytes) {
+  writable = bytes;
+}
 
 // For the fuzz target: how many calls the exports received so far.
 extern "C" std::uintptr_t user32_double_calls() { return last.calls; }

@@ -31,6 +31,17 @@ void fault_text::append_hex(std::uint64_t value, int digits) noexcept {
   append(text + at);
 }
 
+void fault_text::append_decimal(std::uint64_t value) noexcept {
+  std::array<char, 21> buffer{};  // 20 digits, the NUL
+  char* const digits = buffer.data();
+  std::size_t at = buffer.size() - 1;
+  do {
+    digits[--at] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0 && at > 0);
+  append(digits + at);
+}
+
 void describe_signal(fault_text& out, int signal, bool has_address,
                      std::uintptr_t address) noexcept {
   const char* name = nullptr;
@@ -44,6 +55,14 @@ void describe_signal(fault_text& out, int signal, bool has_address,
   } else if (signal == SIGFPE) {
     name = "SIGFPE";
     meaning = "arithmetic error";
+  } else if (signal == SIGABRT) {
+    name = "SIGABRT";
+    meaning = "aborted";
+#if defined(SIGTRAP)
+  } else if (signal == SIGTRAP) {
+    name = "SIGTRAP";
+    meaning = "trace or breakpoint trap";
+#endif
 #if defined(SIGBUS)
   } else if (signal == SIGBUS) {
     name = "SIGBUS";
@@ -52,17 +71,10 @@ void describe_signal(fault_text& out, int signal, bool has_address,
   }
   out.append("signal ");
   if (name == nullptr) {
-    // A small decimal number, written without the library.
-    std::array<char, 12> buffer{};
-    char* const digits = buffer.data();
-    std::size_t at = buffer.size() - 1;
-    auto rest = static_cast<unsigned>(signal < 0 ? -signal : signal);
-    do {
-      digits[--at] = static_cast<char>('0' + rest % 10);
-      rest /= 10;
-    } while (rest != 0 && at > 1);
-    if (signal < 0) digits[--at] = '-';
-    out.append(digits + at);
+    if (signal < 0) out.append("-");
+    // Negated as unsigned: the most negative int has no positive one.
+    const auto magnitude = static_cast<unsigned>(signal);
+    out.append_decimal(signal < 0 ? 0U - magnitude : magnitude);
   } else {
     out.append(name);
     out.append(" (");
@@ -73,6 +85,29 @@ void describe_signal(fault_text& out, int signal, bool has_address,
     out.append(" at address ");
     out.append_hex(address);
   }
+}
+
+// The numbers are named at each use.
+// NOLINTBEGIN(bugprone-easily-swappable-parameters)
+void describe_overrun(fault_text& out, fault_access access,
+                      std::uint64_t argument_number, std::size_t size,
+                      std::uintptr_t address) noexcept {
+  // NOLINTEND(bugprone-easily-swappable-parameters)
+  out.append(access == fault_access::write  ? "it wrote past the end of "
+             : access == fault_access::read ? "it read past the end of "
+                                            : "it went past the end of ");
+  if (argument_number != 0) {
+    out.append("argument ");
+    out.append_decimal(argument_number);
+    out.append("'s ");
+  } else {
+    out.append("a ");
+  }
+  out.append_decimal(size);
+  out.append(argument_number != 0 ? "-byte buffer (at "
+                                  : "-byte string buffer (at ");
+  out.append_hex(address);
+  out.append(")");
 }
 
 namespace {

@@ -23,6 +23,8 @@ class fault_text {
   /// "0x" and the lowercase hexadecimal digits of `value`, at least
   /// `digits` of them (leading zeros), at least one.
   void append_hex(std::uint64_t value, int digits = 0) noexcept;
+  /// The decimal digits of `value`.
+  void append_decimal(std::uint64_t value) noexcept;
 
   const char* data() const noexcept { return text_.data(); }
   std::size_t size() const noexcept { return size_; }
@@ -33,11 +35,22 @@ class fault_text {
 };
 
 /// "signal SIGSEGV (segmentation fault) at address 0xc", for the POSIX
-/// signals SIGSEGV, SIGBUS, SIGILL and SIGFPE; "signal 7" for any other
-/// number. Without " at address ..." when `has_address` is false (a signal
-/// that another process sent has none).
+/// signals SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT and SIGTRAP; "signal
+/// 7" for any other number. Without " at address ..." when `has_address` is
+/// false (a signal that another process sent has none).
 void describe_signal(fault_text& out, int signal, bool has_address,
                      std::uintptr_t address) noexcept;
+
+/// How a fault touched memory, where the platform tells.
+enum class fault_access { unknown, read, write };
+
+/// A fault in the guard page after a string argument's buffer: "it wrote
+/// past the end of argument 1's 2-byte buffer (at 0x7f0000001000)", with
+/// "read" for a read and "went" where the access is not known; "a 2-byte
+/// string buffer" for a buffer that names no argument (number 0).
+void describe_overrun(fault_text& out, fault_access access,
+                      std::uint64_t argument_number, std::size_t size,
+                      std::uintptr_t address) noexcept;
 
 /// A Windows exception: "access violation reading 0x00000000075bcd15
 /// (exception 0xc0000005)", "... writing ..." or "... executing ..." from

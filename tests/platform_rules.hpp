@@ -98,6 +98,29 @@ inline constexpr bool fault_address_is_its_page = true;
 inline constexpr bool fault_address_is_its_page = false;
 #endif
 
+// An integer division by zero traps (SIGFPE on POSIX hosts). x86 and
+// s390x raise a divide exception and m68k a zero-divide trap in the
+// instruction itself; AArch64, ARM, RISC-V and POWER give a result
+// without a fault, and MIPS depends on the trap instructions the compiler
+// adds, so the tests take no fault as given there.
+#if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || \
+    defined(_M_IX86) || defined(__s390x__) || defined(__s390__) || \
+    defined(__m68k__)
+inline constexpr bool integer_division_by_zero_traps = true;
+#else
+inline constexpr bool integer_division_by_zero_traps = false;
+#endif
+
+// The processor's fault record tells a read from a write: x86's page
+// fault error code, which Linux passes on in the signal's context, and
+// Windows' exception record.
+#if (defined(__linux__) && (defined(__x86_64__) || defined(__i386__))) || \
+    defined(_WIN32)
+inline constexpr bool fault_access_is_known = true;
+#else
+inline constexpr bool fault_access_is_known = false;
+#endif
+
 }  // namespace platform_rules
 
 #endif  // ZARNIK_TESTS_PLATFORM_RULES_HPP

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <new>
@@ -14,25 +18,6 @@
 
 #include "argument_entry.hpp"
 #include "cp932.hpp"
-
-namespace {
-
-// When set, the next array allocation fails, as an exhausted heap would.
-bool fail_next_array_new = false;
-
-}  // namespace
-
-void* operator new[](std::size_t size) {
-  if (fail_next_array_new) {
-    fail_next_array_new = false;
-    throw std::bad_alloc();
-  }
-  return ::operator new(size);
-}
-
-// Paired with the above, so every array goes back as it came.
-void operator delete[](void* p) noexcept { ::operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { ::operator delete(p); }
 
 namespace {
 
@@ -49,11 +34,9 @@ class ArgumentEntry : public testing::Test {
   }
 
   void TearDown() override {
-    release(slot);
     std::cin.rdbuf(old_in);
     std::cout.rdbuf(old_out);
     std::cin.clear();
-    fail_next_array_new = false;
   }
 
   entry enter(const std::string& input) {
@@ -69,12 +52,6 @@ class ArgumentEntry : public testing::Test {
   }
 
   // The program keeps its string copies until exit; a test frees them.
-  static void release(const zarnik::slot& s) {
-    if (s.is<char*>()) {
-      delete[] s.get<char*>();
-    }
-  }
-
   static bool empty(const zarnik::slot& s) {
     return !s.is<int>() && !s.is<float>() && !s.is<char*>();
   }
@@ -118,7 +95,6 @@ TEST_F(ArgumentEntry, EachStringGetsItsOwnCopy) {
   EXPECT_EQ(enter_argument(second).outcome, entry::stored);
   EXPECT_STREQ(slot.get<char*>(), "first");
   EXPECT_STREQ(second.get<char*>(), "second");
-  release(second);
 }
 
 TEST_F(ArgumentEntry, EndWordsEndTheListAndLeaveTheSlotAlone) {
@@ -192,7 +168,8 @@ TEST_F(ArgumentEntry, WholeNumbersAreStored) {
   for (const char* input :
        {"int 010 x", "int +8\n", "int -0\t", "int 7", "float -0.5 x",
         "float 1e3\n", "float 1.5", "float .5 ", "float 0", "float -0",
-        "float 0e5", "float 0.000", "float 0e-999"}) {
+        "float 0e5", "float 0.000", "float 0e-999", "float 0E5",
+        "float -0.0E+99"}) {
     SCOPED_TRACE(input);
     std::cin.clear();
     EXPECT_EQ(enter(input), entry::stored);
@@ -251,6 +228,9 @@ TEST_F(ArgumentEntry, UnreadableNumbersStoreADefinedValueOfTheType) {
       {"float 1e-50", false, 0, entry::unreadable},
       {"float -1e-46", false, 0, entry::unreadable},
       {"float 7e-46", false, 0, entry::unreadable},
+      {"float 9e-50", false, 0, entry::unreadable},
+      // Out of range before it is cut short: the range is what is reported.
+      {"float 1e-50x", false, 0, entry::unreadable},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.input);
@@ -286,11 +266,50 @@ TEST_F(ArgumentEntry, EndOfInputAtAStringValueStoresAnEmptyString) {
   EXPECT_EQ(out.str(), entry_start + "I am char* type.\n");
 }
 
+// The copy ends at a page of its own, which the system may not give:
+// here no new mapping fits under the process's address-space limit. Run
+// in a child, which keeps the limit to itself; a sanitizer's allocator
+// maps memory of its own and would fail first.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZARNIK_ENTRY_MAPS_ITS_OWN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define ZARNIK_ENTRY_MAPS_ITS_OWN 1
+#endif
+#endif
+
+// No mapping made from here on fits.
+[[maybe_unused]] void limit_address_space_to_its_use() {
+  std::ifstream statm("/proc/self/statm");
+  unsigned long pages = 0;
+  statm >> pages;
+  rlimit limit{};
+  limit.rlim_cur = pages * static_cast<unsigned long>(sysconf(_SC_PAGESIZE));
+  limit.rlim_max = RLIM_INFINITY;
+  setrlimit(RLIMIT_AS, &limit);
+}
+
 TEST_F(ArgumentEntry, AFailedCopyIsPassedOnAndStoresNothing) {
-  fail_next_array_new = true;
-  EXPECT_THROW(enter("string abc"), std::bad_alloc);
-  EXPECT_TRUE(empty(slot));
-  EXPECT_EQ(out.str(), entry_start);
+#if defined(ZARNIK_ENTRY_MAPS_ITS_OWN)
+  GTEST_SKIP() << "the sanitizer's allocator needs new mappings too";
+#elif defined(ZARNIK_TEST_FORK_HANGS)
+  GTEST_SKIP() << "qemu-i386 hangs in the child of fork()";
+#elif defined(ZARNIK_TEST_ADDRESS_LIMIT_IGNORED)
+  GTEST_SKIP() << "the emulator does not apply the address-space limit";
+#else
+  EXPECT_EXIT(
+      {
+        limit_address_space_to_its_use();
+        bool thrown = false;
+        try {
+          enter("string abc");
+        } catch (const std::bad_alloc&) {
+          thrown = true;
+        }
+        std::_Exit(thrown && empty(slot) && out.str() == entry_start ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+#endif
 }
 
 }  // namespace

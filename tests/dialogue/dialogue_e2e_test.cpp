@@ -7,11 +7,13 @@
 //                              limit (for builds that reserve much
 //                              address space, such as AddressSanitizer)
 //   ZARNIK_DIALOGUE_CRASH_DIR  the folder of the test double whose
-//                              function overflows its stack
+//                              functions crash
 //   ZARNIK_DIALOGUE_FAULT_ADDRESS_IS_ITS_PAGE  "1" or "0": whether the
 //                              program's platform reports a fault's
 //                              address as its page's (default: as this
 //                              harness's platform does)
+//   ZARNIK_DIALOGUE_INTEGER_DIVISION_BY_ZERO_TRAPS  "1" or "0": whether
+//                              the program's processor traps on it
 
 #include <gtest/gtest.h>
 
@@ -321,6 +323,9 @@ std::vector<dialogue_case> cases() {
       {"FloatUnderflows", "GetSystemMetrics int float 1e-50\n", open_input,
        found("GetSystemMetrics") + entries("f"), 2, "",
        no_call(1, "not a float, or out of its range")},
+      {"FloatUnderflowsThenCutShort", "GetSystemMetrics int float 1e-50x\n",
+       open_input, found("GetSystemMetrics") + entries("f"), 2, "",
+       no_call(1, "not a float, or out of its range")},
       {"FloatUnderflowsNegative", "MessageBeep void float -1e-46\n", open_input,
        found("MessageBeep") + entries("f"), 2, "",
        no_call(1, "not a float, or out of its range")},
@@ -343,8 +348,8 @@ std::vector<dialogue_case> cases() {
        no_call(1, "not a float, or out of its range")},
       {"FloatSubnormalsAndZerosInADryRun",
        "MessageBeep void float 1e-40 float 1.4e-45 float 0 float -0 "
-       "float 0e5 float 0.000 end\n",
-       open_input, found("MessageBeep") + entries("ffffff"), 0, "",
+       "float 0e5 float 0.000 float 0E5 end\n",
+       open_input, found("MessageBeep") + entries("fffffff"), 0, "",
        "call-user32: return type \"void\" is none of int, float, string; "
        "no call made"},
       {"FloatSubnormalsStored",
@@ -675,7 +680,7 @@ TEST_P(ShowResult, LinesAfterTheCall) {
     GTEST_SKIP() << "calls a function only Windows' user32.dll has";
   }
   if (emulated() && c.windows.empty() && !c.native.empty()) {
-    GTEST_SKIP() << "about the Linux stand-in's code page 932";
+    GTEST_SKIP() << "the Linux stand-in's answer alone";
   }
   run_options options;
   options.argv = default_argv();
@@ -781,7 +786,11 @@ std::vector<result_case> string_effect_cases() {
        found("CharNextA") + entries("s"),
        0,
        {next_call, "result: char\\* <pointer> \\(argument 1's buffer \\+ 2\\)"},
-       {}},
+       // Under Wine in the Japanese locale too; CharNextA documents no
+       // last error.
+       {next_call,
+        "result: char\\* 0x[0-9a-f]+ \\(argument 1's buffer \\+ 2\\)",
+        "last error: [0-9]+( .*[^ ])?"}},
       // Filled by the function; the format and the string passed to it
       // stay as they were.
       {"BufferFilled",
@@ -826,13 +835,29 @@ std::vector<result_case> string_effect_cases() {
         "result: int 3 \\(0x00000003\\)", kept_whole},
        {literal("call: int wsprintfA(char*, char*, int)"),
         "result: int 3 \\(0x00000003\\)", kept_whole, no_error}},
-      // Wine's CharUpperA takes a small value as a character and returns
-      // one: a pointer into no buffer, never read.
+      // Pairs at the ends of code page 932's ranges stay whole around the
+      // letters upper-cased: 歃 is 0x9f 0x5c ('\\' second), ÷ 0x81 0x80.
+      {"PairLedBy9fKeptWhole",
+       "CharUpperA string string " + cp932("a歃b") + " end\n",
+       found("CharUpperA") + entries("s"),
+       0,
+       {upper_call, "result: char\\* <pointer> \\(argument 1's buffer\\)",
+        literal("argument 1 after the call: char* \"" + cp932("A歃B") + "\"")},
+       {}},
+      {"PairEndedBy80KeptWhole",
+       "CharUpperA string string " + cp932("a÷b") + " end\n",
+       found("CharUpperA") + entries("s"),
+       0,
+       {upper_call, "result: char\\* <pointer> \\(argument 1's buffer\\)",
+        literal("argument 1 after the call: char* \"" + cp932("A÷B") + "\"")},
+       {}},
+      // A value below 0x10000 is a single character, converted and
+      // returned as one: a pointer into no buffer, never read.
       {"ResultIntoNoBuffer",
        "CharUpperA string int 97 end\n",
        found("CharUpperA") + entries("i"),
        0,
-       {},
+       {literal("call: char* CharUpperA(int)"), "result: char\\* 0x41"},
        {literal("call: char* CharUpperA(int)"), "result: char\\* 0x41",
         no_error}},
       // A fault that the system library handles itself stays its own: no
@@ -853,6 +878,208 @@ INSTANTIATE_TEST_SUITE_P(StringsAfterTheCall, ShowResult,
                            return info.param.name;
                          });
 
+// Rows of the ShowResult table for the stand-in's exports as Windows
+// documents them: the same answer from the stand-in and from Wine's
+// user32.dll in a Japanese locale. Expected text is converted to code
+// page 932 here. Where Wine answers otherwise and the documentation
+// settles it, the row runs natively only (no Windows lines).
+std::vector<result_case> documented_cases() {
+  // These functions document no last error: any code may stand.
+  const std::string any_error = "last error: [0-9]+( .*[^ ])?";
+  const std::string placeholder(24, '.');
+  const auto after = [](int argument, const std::string& text) {
+    return literal("argument " + std::to_string(argument) +
+                   " after the call: char* \"" + text + "\"");
+  };
+  const auto both = [&any_error](std::vector<std::string> lines) {
+    std::vector<std::string> windows = lines;
+    windows.push_back(any_error);
+    return std::make_pair(lines, windows);
+  };
+  struct row {
+    std::string name;
+    std::string input;
+    std::string entries;
+    std::vector<std::string> lines;
+    bool on_windows;
+  };
+  const std::string upper = literal("call: char* CharUpperA(char*)");
+  const std::string lower = literal("call: char* CharLowerA(char*)");
+  const std::string buffer =
+      "result: char\\* 0x[0-9a-f]+ \\(argument 1's buffer\\)";
+  const std::string format2 = literal("call: int wsprintfA(char*, char*, int)");
+  const std::string format3 =
+      literal("call: int wsprintfA(char*, char*, int, int)");
+  const std::string format_s =
+      literal("call: int wsprintfA(char*, char*, char*)");
+  const std::string format_is =
+      literal("call: int wsprintfA(char*, char*, int, char*)");
+  const std::string alpha = literal("call: int IsCharAlphaA(int)");
+  const auto result_int = [](int n) {
+    char text[40];
+    std::snprintf(text, sizeof text, "result: int %d \\(0x%08x\\)", n,
+                  static_cast<unsigned>(n));
+    return std::string(text);
+  };
+  const auto formatted = [&](const std::string& format,
+                             const std::string& arguments) {
+    return "wsprintfA int string " + placeholder + " string " + format + " " +
+           arguments + " end\n";
+  };
+  const std::vector<row> rows = {
+      // A pointer whose high word is zero is one character, its low byte.
+      {"SingleCharacterLowered",
+       "CharLowerA string int 65 end\n",
+       "i",
+       {literal("call: char* CharLowerA(int)"), "result: char\\* 0x61"},
+       true},
+      {"SingleCharacterIsTheLowByte",
+       "CharUpperA string int 353 end\n",
+       "i",
+       {literal("call: char* CharUpperA(int)"), "result: char\\* 0x41"},
+       true},
+      {"SingleCharacterZeroIsNull",
+       "CharUpperA string int 0 end\n",
+       "i",
+       {literal("call: char* CharUpperA(int)"), "result: char\\* NULL"},
+       true},
+      // Two-byte letters get their case through Unicode.
+      {"TwoByteLettersUpperCased",
+       "CharUpperA string string " + cp932("αяⅹａё") + " end\n",
+       "s",
+       {upper, buffer, after(1, cp932("ΑЯⅩＡЁ"))},
+       true},
+      {"TwoByteLettersLowerCased",
+       "CharLowerA string string " + cp932("ΑЯⅩＺЁ") + " end\n",
+       "s",
+       {lower, buffer, after(1, cp932("αяⅹｚё"))},
+       true},
+      // A code that names no character comes back as the default
+      // character; one that names a character Windows writes with another
+      // code, as that code.
+      {"CodesRewrittenByTheRoundTrip",
+       "CharUpperA string string \xEC\xFC\xED\x40\x87\x90 end\n",
+       "s",
+       {upper, buffer, after(1, cp932("・纊≒"))},
+       true},
+      {"OemBufferRewrittenByTheRoundTrip",
+       "CharToOemBuffA int string \xED\x40\xEC\xFC string wxyz int 4 end\n",
+       "ssi",
+       {literal("call: int CharToOemBuffA(char*, char*, int)"), result_int(1),
+        after(2, cp932("纊・"))},
+       true},
+      // Classified through Unicode: the half-width sound marks are letters,
+      // the half-width middle dot is not; the character is the low byte.
+      {"HalfWidthSoundMarkIsALetter",
+       "IsCharAlphaA int int 222 end\n",
+       "i",
+       {alpha, result_int(1)},
+       true},
+      {"HalfWidthMiddleDotIsNoLetter",
+       "IsCharAlphaA int int 165 end\n",
+       "i",
+       {alpha, result_int(0)},
+       true},
+      {"CharacterIsTheLowByte",
+       "IsCharAlphaA int int 321 end\n",
+       "i",
+       {alpha, result_int(1)},
+       true},
+      // wsprintfA's conversions: %C a WCHAR, %hc and %lc a CHAR and a
+      // WCHAR, %S a wide string (its precision in bytes written), %p a
+      // pointer in upper-case digits, %Ix a pointer-sized number.
+      {"WideCharacterThenString",
+       formatted("%C%s", "int 65 string x"),
+       "ssis",
+       {format_is, result_int(2), after(1, "Ax")},
+       true},
+      {"WideCharacterInCodePage932",
+       formatted("%C", "int 12354"),
+       "ssi",
+       {format2, result_int(2), after(1, cp932("あ"))},
+       true},
+      {"NarrowAndWideCharacters",
+       formatted("%hc%lc", "int 321 int 65377"),
+       "ssii",
+       {format3, result_int(2), after(1, "A" + cp932("｡"))},
+       true},
+      {"WideString",
+       formatted("%.2S", "string B0D0"),
+       "sss",
+       {format_s, result_int(2), after(1, cp932("あ"))},
+       true},
+      {"Pointer",
+       formatted("%p", "int 255"),
+       "ssi",
+       {format2, "result: int (8 \\(0x00000008|16 \\(0x00000010)\\)",
+        literal("argument 1 after the call: char* \"") + "0{6}(0{8})?FF\""},
+       true},
+      {"PointerSizedHexadecimal",
+       formatted("%Ix|%IX", "int 255 int 171"),
+       "ssii",
+       {format3, result_int(5), after(1, "ff|AB")},
+       true},
+      // Flags only in their documented order: "0-" is no flag, so the "-"
+      // is written as it is.
+      {"FlagsOutOfOrder",
+       formatted("%0-5d", "int 7"),
+       "ssi",
+       {format2, result_int(3), after(1, "-5d")},
+       true},
+      // Short numbers; Wine reads all 32 bits.
+      {"ShortNumbers",
+       formatted("%hd|%hu", "int 65537 int -1"),
+       "ssii",
+       {format3, result_int(7), after(1, "1|65535")},
+       false},
+      // The precision of a number counts digits, the sign apart; a
+      // string's is its most characters, 0 too. Wine counts the sign and
+      // writes all of a string for .0.
+      {"PrecisionOfNumbersAndStrings",
+       formatted("%.3d|%.0s", "int -1 string abc"),
+       "ssis",
+       {format_is, result_int(5), after(1, "-001|")},
+       false},
+      // A character of value zero is ignored by %hc and %lc; Wine writes
+      // it.
+      {"ZeroCharacterIgnored",
+       formatted("[%lc]", "int 0"),
+       "ssi",
+       {format2, result_int(2), after(1, "[]")},
+       false},
+      // The buffer holds 1,024 bytes: 1,023 characters and the NUL.
+      {"OutputCutAtTheBuffersSize",
+       "wsprintfA int string " + std::string(1100, '.') +
+           " string %1030d int 6 end\n",
+       "ssi",
+       {format2, result_int(1023), after(1, std::string(1023, ' '))},
+       false},
+      // A width beyond any buffer: still the first 1,023 characters.
+      {"HugeWidthCutAtTheBuffersSize",
+       "wsprintfA int string " + std::string(1100, '.') +
+           " string %99999999999999d int 6 end\n",
+       "ssi",
+       {format2, result_int(1023), after(1, std::string(1023, ' '))},
+       false},
+  };
+  std::vector<result_case> cases;
+  for (const row& r : rows) {
+    const auto lines = both(r.lines);
+    const std::string name =
+        r.input.substr(0, r.input.find(' '));  // the function called
+    cases.push_back({r.name, r.input, found(name) + entries(r.entries), 0,
+                     lines.first,
+                     r.on_windows ? lines.second : std::vector<std::string>{}});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(AsWindowsDocuments, ShowResult,
+                         testing::ValuesIn(documented_cases()),
+                         [](const testing::TestParamInfo<result_case>& info) {
+                           return info.param.name;
+                         });
+
 // ---- a crash in the call ----
 
 // The program's one line on stderr when the called function crashes, then
@@ -865,9 +1092,10 @@ struct crash_case {
   bool show_result;
   std::string native;   // the line as a regular expression; "": not here
   std::string windows;  // the same under Wine
-  // Calls the test double whose function overflows its stack, not the
-  // stand-in.
-  bool overflow_double = false;
+  // Calls the test double whose functions crash, not the stand-in.
+  bool crash_double = false;
+  // NAME=value settings for the program.
+  std::vector<std::string> environment = {};
 };
 
 std::ostream& operator<<(std::ostream& os, const crash_case& c) {
@@ -883,9 +1111,14 @@ std::vector<crash_case> crash_cases() {
   const bool page =
       env_or("ZARNIK_DIALOGUE_FAULT_ADDRESS_IS_ITS_PAGE",
              platform_rules::fault_address_is_its_page ? "1" : "0") == "1";
-  const std::string upper =
-      "call-user32: the call of char\\* CharUpperA\\(int\\)" + segv +
-      (page ? "at address 0x0" : "at address 0x[08c]");
+  const auto division_traps = [] {
+    return env_or("ZARNIK_DIALOGUE_INTEGER_DIVISION_BY_ZERO_TRAPS",
+                  platform_rules::integer_division_by_zero_traps ? "1" : "0") ==
+           "1";
+  };
+  const std::string next =
+      "call-user32: the call of char\\* CharNextA\\(int\\)";
+  const std::string next_windows = next + " failed: access violation reading ";
   const std::string message_box =
       "MessageBoxA int int 0 int 123456789 string T int 0 end\n";
   const std::string message_box_call =
@@ -893,12 +1126,34 @@ std::vector<crash_case> crash_cases() {
       "failed: ";
   const std::string write_call =
       "call-user32: the call of int wsprintfA\\(int, char\\*\\) failed: ";
+  // The line for a fault in the guard page after argument n's buffer.
+  const auto overrun = [](const std::string& verb, int argument, int size) {
+    return "it " + verb + " past the end of argument " +
+           std::to_string(argument) + "'s " + std::to_string(size) +
+           "-byte buffer \\(at 0x[0-9a-f]+\\)";
+  };
+  const std::string write_bytes =
+      "call-user32: the call of int WriteBytes\\(char\\*, int\\) failed: ";
+  const std::string format_overrun =
+      "call-user32: the call of int wsprintfA\\(char\\*, char\\*, int\\) "
+      "failed: " +
+      overrun("(wrote|went)", 1, 2);
+  const std::string segv_sent =
+      " failed: signal SIGSEGV \\(segmentation fault\\)";
   return {
-      // An int where a string belongs: the stand-in reads at 12.
-      {"IntForAString", "CharUpperA string int 12 end\n",
-       found("CharUpperA") + entries("i"), false, upper, ""},
-      {"IntForAStringShowResult", "CharUpperA string int 12 end\n",
-       found("CharUpperA") + entries("i"), true, upper, ""},
+      // An int where a string belongs: CharNextA reads the byte at 12.
+      {"IntForAString", "CharNextA string int 12 end\n",
+       found("CharNextA") + entries("i"), false,
+       next + segv + (page ? "at address 0x0" : "at address 0xc"),
+       next_windows + "0x000000000000000c \\(exception 0xc0000005\\)"},
+      {"IntForAStringShowResult", "CharNextA string int 12 end\n",
+       found("CharNextA") + entries("i"), true,
+       next + segv + (page ? "at address 0x0" : "at address 0xc"),
+       next_windows + "0x000000000000000c \\(exception 0xc0000005\\)"},
+      // NULL is no character to step over.
+      {"NullForAString", "CharNextA string int 0 end\n",
+       found("CharNextA") + entries("i"), true, next + segv + "at address 0x0",
+       next_windows + "0x0000000000000000 \\(exception 0xc0000005\\)"},
       {"ReadAtABadAddress", message_box, found("MessageBoxA") + entries("iisi"),
        false,
        message_box_call + "signal SIGSEGV \\(segmentation fault\\) at " +
@@ -916,8 +1171,223 @@ std::vector<crash_case> crash_cases() {
        "call-user32: the call of int OverflowStack\\(\\)" + segv +
            "at address 0x[0-9a-f]+",
        "", true},
+      // A write past a string's buffer faults at its end, in the call, and
+      // names the argument: 1 byte past, far past, and the stand-in's
+      // wsprintfA writing 1,000 characters into a 2-byte word. The access
+      // is named where the processor tells it.
+      {"OneBytePastABuffer", "WriteBytes int string a int 3 end\n",
+       found("WriteBytes") + entries("si"), true,
+       write_bytes + overrun("(wrote|went)", 1, 2), "", true},
+      {"FarPastABuffer", "WriteBytes int string a int 20002 end\n",
+       found("WriteBytes") + entries("si"), false,
+       write_bytes + overrun("(wrote|went)", 1, 2), "", true},
+      {"ReadPastABuffer", "ReadBytes int int 0 string abc int 5 end\n",
+       found("ReadBytes") + entries("isi"), false,
+       "call-user32: the call of int ReadBytes\\(int, char\\*, int\\) "
+       "failed: " +
+           overrun("(read|went)", 2, 4),
+       "", true},
+      {"WsprintfAPastAShortWord",
+       "wsprintfA int string a string %1000d int 7 end\n",
+       found("wsprintfA") + entries("ssi"), true, format_overrun, ""},
+      {"WsprintfAPastAShortWordNoShowResult",
+       "wsprintfA int string a string %1000d int 7 end\n",
+       found("wsprintfA") + entries("ssi"), false, format_overrun, ""},
+      // The heap damaged before the fault: the line is still whole.
+      {"HeapDamagedFirst", "TrashHeapThenFault int int 65536 end\n",
+       found("TrashHeapThenFault") + entries("i"), false,
+       "call-user32: the call of int TrashHeapThenFault\\(int\\)" + segv +
+           "at address 0x[0-9a-f]+",
+       "", true},
+      // Every other way a call can end badly.
+      {"DivisionByZero", "Divide int int 1 int 0 end\n",
+       found("Divide") + entries("ii"), false,
+       division_traps()
+           ? "call-user32: the call of int Divide\\(int, int\\) failed: "
+             "signal SIGFPE \\(arithmetic error\\) at address 0x[0-9a-f]+"
+           : "",
+       "", true},
+      {"BusError", "BusError int end\n", found("BusError") + entries(""), false,
+       "call-user32: the call of int BusError\\(\\) failed: signal SIGBUS "
+       "\\(bus error\\) at address 0x[0-9a-f]+",
+       "", true},
+      // A signal that a process sent has no address.
+      {"SegvSentByKill", "SendSegv int end\n", found("SendSegv") + entries(""),
+       false, "call-user32: the call of int SendSegv\\(\\)" + segv_sent, "",
+       true},
+      {"Abort", "Abort int end\n", found("Abort") + entries(""), false,
+       "call-user32: the call of int Abort\\(\\) failed: signal SIGABRT "
+       "\\(aborted\\)",
+       "", true},
+      {"Trap", "Trap int end\n", found("Trap") + entries(""), false,
+       "call-user32: the call of int Trap\\(\\) failed: signal SIGTRAP "
+       "\\(trace or breakpoint trap\\)",
+       "", true},
+      {"StackProtector", "SmashStack int int 64 end\n",
+       found("SmashStack") + entries("i"), false,
+       "call-user32: the call of int SmashStack\\(int\\) failed: signal "
+       "SIGABRT \\(aborted\\)",
+       "", true},
+      {"Exception", "Throw int end\n", found("Throw") + entries(""), true,
+       "call-user32: the call of int Throw\\(\\) failed: it threw a C\\+\\+ "
+       "exception",
+       "", true},
+      {"ExceptionNotDerivedFromStd", "ThrowInt int end\n",
+       found("ThrowInt") + entries(""), false,
+       "call-user32: the call of int ThrowInt\\(\\) failed: it threw a "
+       "C\\+\\+ exception",
+       "", true},
+      // A handler that the library installed at load gets the faults, and
+      // one that it leaves unhandled is reported when it recurs.
+      {"FaultTheLibraryLeavesUnhandled",
+       "WriteBytes int string a int 3 end\n",
+       found("WriteBytes") + entries("si"),
+       false,
+       write_bytes + overrun("(wrote|went)", 1, 2),
+       "",
+       true,
+       {"CRASH_USER32_OWN_HANDLER=1"}},
   };
 }
+
+// The program, built as this harness is, runs under AddressSanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool under_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool under_sanitizer = true;
+#else
+constexpr bool under_sanitizer = false;
+#endif
+#else
+constexpr bool under_sanitizer = false;
+#endif
+
+// The call returns: status 0, no line of the program's, and the result
+// that --show-result shows.
+struct returning_case {
+  std::string name;
+  std::string input;
+  std::string out;  // the dialogue's output before the added lines
+  std::string result;
+  std::vector<std::string> environment = {};
+};
+
+void PrintTo(const returning_case& c, std::ostream* os) { *os << c.name; }
+
+class CallReturns : public testing::TestWithParam<returning_case> {};
+
+TEST_P(CallReturns, WithItsResult) {
+  const returning_case& c = GetParam();
+  if (emulated()) {
+    GTEST_SKIP() << "needs the Linux test double";
+  }
+  run_options options;
+  options.argv = default_argv();
+  options.argv.emplace_back("--show-result");
+  options.library_path = env_or("ZARNIK_DIALOGUE_CRASH_DIR", ZARNIK_CRASH_DIR);
+  options.environment = c.environment;
+  const run_result r = run(c.input, options);
+  ASSERT_FALSE(r.timed_out) << "the program did not end by itself";
+  ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.err;
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(own_lines(r.err), std::vector<std::string>{});
+  const std::string dialogue = with_eol(c.out);
+  ASSERT_EQ(r.out.substr(0, dialogue.size()), dialogue);
+  const std::vector<std::string> added =
+      lines_of(r.out.substr(dialogue.size()));
+  ASSERT_GE(added.size(), 2U) << r.out;
+  EXPECT_EQ(added[1], c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CallReturns,
+    testing::Values(
+        // A write that fits its buffer, its NUL included.
+        returning_case{"WriteThatFits", "WriteBytes int string abc int 4 end\n",
+                       found("WriteBytes") + entries("si"),
+                       "result: int 4 (0x00000004)"},
+        // The library's own handler makes its page accessible on first
+        // touch: the fault is its own, and the call returns.
+        returning_case{"FaultTheLibraryHandles",
+                       "TouchLazyPage int int 5 end\n",
+                       found("TouchLazyPage") + entries("i"),
+                       "result: int 5 (0x00000005)",
+                       {"CRASH_USER32_OWN_HANDLER=1"}},
+        // A forked child that crashes dies of its signal, SIGSEGV, or
+        // under a sanitizer by the sanitizer's report, exit status 1
+        // (given as 101).
+        returning_case{"ChildCrashIsTheChilds", "CrashInChild int end\n",
+                       found("CrashInChild") + entries(""),
+                       under_sanitizer ? "result: int 101 (0x00000065)"
+                                       : "result: int 11 (0x0000000b)"}),
+    [](const testing::TestParamInfo<returning_case>& info) {
+      return info.param.name;
+    });
+
+// Threads of the callee faulting at once: every run one whole line, the
+// first fault's, and status 4.
+struct threads_case {
+  std::string name;
+  std::string input;
+  std::string line;
+};
+
+void PrintTo(const threads_case& c, std::ostream* os) { *os << c.name; }
+
+class ThreadsFaultAtOnce : public testing::TestWithParam<threads_case> {};
+
+TEST_P(ThreadsFaultAtOnce, OneWholeLineEveryRun) {
+  const threads_case& c = GetParam();
+  if (emulated()) {
+    GTEST_SKIP() << "needs the Linux test double";
+  }
+  run_options options;
+  options.argv = default_argv();
+  options.library_path = env_or("ZARNIK_DIALOGUE_CRASH_DIR", ZARNIK_CRASH_DIR);
+  const std::regex line(c.line + "\n");
+  constexpr int runs = 100;
+  int whole = 0;
+  for (int k = 0; k < runs; ++k) {
+    const run_result r = run(c.input, options);
+    ASSERT_FALSE(r.timed_out) << "run " << k << ": the program did not end";
+    ASSERT_TRUE(r.exited) << "run " << k << ": ended by signal " << r.signal
+                          << "\n"
+                          << r.err;
+    EXPECT_EQ(r.status, 4) << "run " << k << "\n" << r.err;
+    // Standard error is the one line, where no emulator adds its own.
+    const bool one_line =
+        target_emulator().empty()
+            ? std::regex_match(r.err, line)
+            : own_lines(r.err).size() == 1 &&
+                  std::regex_match(own_lines(r.err)[0] + "\n", line);
+    EXPECT_TRUE(one_line) << "run " << k << ":\n" << r.err;
+    whole += one_line ? 1 : 0;
+  }
+  EXPECT_EQ(whole, runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ThreadsFaultAtOnce,
+    testing::Values(
+        threads_case{"TwoThreads", "FaultInThreads int int 2 end\n",
+                     "call-user32: the call of int FaultInThreads\\(int\\) "
+                     "failed: signal SIGSEGV \\(segmentation fault\\) at "
+                     "address 0x(0|1[01])"},
+        threads_case{"EightThreads", "FaultInThreads int int 8 end\n",
+                     "call-user32: the call of int FaultInThreads\\(int\\) "
+                     "failed: signal SIGSEGV \\(segmentation fault\\) at "
+                     "address 0x(0|1[0-7])"},
+        // One thread faults, the other traps: either line, never both.
+        threads_case{"FaultAndTrap", "FaultAndTrapInThreads int end\n",
+                     "call-user32: the call of int FaultAndTrapInThreads\\(\\) "
+                     "failed: signal (SIGSEGV \\(segmentation fault\\) at "
+                     "address 0x(0|10)|SIGILL \\(illegal instruction\\) at "
+                     "address 0x[0-9a-f]+|SIGTRAP \\(trace or breakpoint "
+                     "trap\\)( at address 0x[0-9a-f]+)?)"}),
+    [](const testing::TestParamInfo<threads_case>& info) {
+      return info.param.name;
+    });
 
 class Crash : public testing::TestWithParam<crash_case> {};
 
@@ -928,17 +1398,17 @@ TEST_P(Crash, OneLineAndStatus4) {
     GTEST_SKIP() << (emulated() ? "crashes only the Linux stand-in"
                                 : "crashes only in Windows' user32.dll");
   }
-  const bool overflow = c.overflow_double;
-  if (emulated() && overflow) {
-    GTEST_SKIP() << "needs the Linux test double that overflows its stack";
+  if (emulated() && c.crash_double) {
+    GTEST_SKIP() << "needs the Linux test double whose functions crash";
   }
   run_options options;
   options.argv = default_argv();
   if (c.show_result) options.argv.emplace_back("--show-result");
-  if (overflow) {
+  if (c.crash_double) {
     options.library_path =
         env_or("ZARNIK_DIALOGUE_CRASH_DIR", ZARNIK_CRASH_DIR);
   }
+  options.environment = c.environment;
   const run_result r = run(c.input, options);
   ASSERT_FALSE(r.timed_out) << "the program did not end by itself";
   ASSERT_TRUE(r.exited) << "ended by signal " << r.signal << "\n" << r.err;

@@ -22,7 +22,7 @@ else()
   zarnik_run("${CMAKE_COMMAND}" -E env
              "PKG_CONFIG_PATH=${PREFIX}/share/pkgconfig"
              "${MAKE}" -s -C "${WORK}" "CXXFLAGS=${flags}")
-  set(program "${WORK}/example")
+  set(program "${WORK}/build/example")
 endif()
 execute_process(COMMAND "${program}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

@@ -10,11 +10,20 @@ set(r020 "## 0.2.0 (2026-12-21)\n\n${item}\n")
 set(r010 "## 0.1.0 (2026-12-20)\n\n${item}\n")
 set(unreleased "## Unreleased\n\n- Not yet released.\n\n")
 
-# name, the changelog, the version configured, and "ok" or the message.
-set(names released unreleased-above first-is-older only-unreleased
-          unreleased-between no-release other-heading undated)
+# name, the changelog, the version configured, and "ok" or the message;
+# an accepted one's 0.2.0 entry is dated as its _date says.
+set(names released unreleased-above february leap-day first-is-older
+          only-unreleased unreleased-between no-release other-heading undated
+          stray-line)
 set(released_text "# Changelog\n\n${r020}${r010}")
 set(released_want "ok")
+# January and February count as months of the year before.
+set(february_text "# Changelog\n\n## 0.2.0 (2026-02-10)\n\n${item}\n${r010}")
+set(february_want "ok")
+set(february_date "Tue, 10 Feb 2026")
+set(leap-day_text "# Changelog\n\n## 0.2.0 (2024-02-29)\n\n${item}\n${r010}")
+set(leap-day_want "ok")
+set(leap-day_date "Thu, 29 Feb 2024")
 set(unreleased-above_text "# Changelog\n\n${unreleased}${r020}${r010}")
 set(unreleased-above_want "ok")
 set(first-is-older_text "# Changelog\n\n${unreleased}${r010}")
@@ -29,6 +38,8 @@ set(other-heading_text "# Changelog\n\n## Next\n\n${r020}")
 set(other-heading_want "'## Next' is neither")
 set(undated_text "# Changelog\n\n## 0.2.0\n\n${item}")
 set(undated_want "'## 0.2.0' is neither")
+set(stray-line_text "# Changelog\n\n## 0.2.0 (2026-12-21)\n\n${item}A stray line.\n\n${r010}")
+set(stray-line_want "not an item of a release: A stray line.")
 
 file(MAKE_DIRECTORY "${WORK_DIR}")
 foreach(name IN LISTS names)
@@ -53,7 +64,11 @@ foreach(name IN LISTS names)
     if(text MATCHES "Not yet released")
       message(FATAL_ERROR "${name}: the unreleased change is in a package")
     endif()
-    if(NOT text MATCHES "\n  \\* A change; \\[its link\\]\\(x\\)\\.\n    Its second line; \\[more\\.\n\n -- [^\n]+  Mon, 21 Dec 2026 00:00:00 \\+0000\n")
+    set(date "Mon, 21 Dec 2026")
+    if(DEFINED ${name}_date)
+      set(date "${${name}_date}")
+    endif()
+    if(NOT text MATCHES "\n  \\* A change; \\[its link\\]\\(x\\)\\.\n    Its second line; \\[more\\.\n\n -- [^\n]+  ${date} 00:00:00 \\+0000\n")
       message(FATAL_ERROR "${name}: the 0.2.0 entry reads otherwise:\n${text}")
     endif()
     message(STATUS "${name}: accepted")

@@ -13,6 +13,14 @@
 #                   quoted as typed on the usage line on standard error
 #   chcp-not-found  LANG=C.UTF-8 (code page 437) after "chcp 932" in cmd,
 #   chcp-dry-run    as the program's hint says: the same two
+#   chcp-long-name-1023, chcp-long-name-127
+#                   the same console: a name not found of that many "a"
+#                   and then 能 (0x94 0x5c), so that the message's 能 starts
+#                   at the last byte of a buffer of 1,024 (or 128) bytes;
+#                   the wrapped lines are compared joined
+#   ja-stderr-file  LANG=ja_JP.UTF-8, standard error a file: the
+#                   dialogue on the console, the line on standard error
+#                   in the file, each as the other would not show it
 #   caption         LANG=ja_JP.UTF-8, a Japanese caption typed for
 #                   MessageBoxA: the title of the box, read from the X
 #                   server, is the typed text
@@ -103,6 +111,23 @@ case $case_name in
       echo "MessageBoxX$text_not_found"
     } | via_cp932 >expected.txt
     expected_status=1
+    ;;
+  *-long-name-*)
+    typed="$(printf 'a%.0s' $(seq "${case_name##*-}"))能"
+    {
+      echo "$prompt $typed"
+      echo "$typed$text_not_found"
+    } | via_cp932 >expected.txt
+    expected_status=1
+    ;;
+  ja-stderr-file)
+    typed="MessageBeep void end"
+    {
+      echo "$prompt $typed"
+      found_name MessageBeep
+      echo "$text_return_type_prompt$(header 1)"
+      echo "$text_type_value_prompts$text_list_end"
+    } | via_cp932 >expected.txt
     ;;
   *-dry-run)
     typed="GetDoubleClickTime 整数 end"
@@ -196,7 +221,9 @@ printf 'set -g remain-on-exit on\n' >tmux.conf
 tmux_() { tmux -S "$work/tmux.socket" -f "$work/tmux.conf" "$@"; }
 trap 'tmux_ kill-server 2>/dev/null || true' EXIT
 trap "exit 1" INT TERM
-tmux_ new-session -d -s dialogue -x 160 -y 40 "$(printf '%q ' "${run[@]}")"
+command=$(printf '%q ' "${run[@]}")
+[ "$case_name" = ja-stderr-file ] && command+=" 2>stderr.txt"
+tmux_ new-session -d -s dialogue -x 160 -y 40 "$command"
 
 # The screen and what scrolled off it, up to the last line that is not empty,
 # without trailing blanks. A dead pane ends with tmux's own line.
@@ -204,6 +231,8 @@ screen() {
   tmux_ capture-pane -p -S - -t dialogue | sed 's/ *$//; /^Pane is dead/d' |
     sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
 }
+# A line longer than the terminal is wrapped: those cases join them all.
+joined() { tr -d '\n' <"$1"; }
 wait_for() { # wait_for <what> <test command...>
   local what=$1
   shift
@@ -267,8 +296,25 @@ if [ "$case_name" != caption ]; then
     fail "the first prompt shows as \"$shown_prompt\", not" \
       "\"$expected_prompt\"; the screen at the end (in $work/screen.txt):" \
       $'\n'"$(cat screen.txt)"
-  cmp -s expected.txt screen.txt ||
-    fail "the screen differs from the expected lines:"$'\n'"$(diff expected.txt screen.txt)"
+  case $case_name in
+    *-long-name-*)
+      [ "$(joined expected.txt)" = "$(joined screen.txt)" ] ||
+        fail "the screen, lines joined, differs from the expected lines:" \
+          $'\n'"$(cat screen.txt)"
+      ;;
+    *)
+      cmp -s expected.txt screen.txt ||
+        fail "the screen differs from the expected lines:"$'\n'"$(diff expected.txt screen.txt)"
+      ;;
+  esac
+fi
+if [ "$case_name" = ja-stderr-file ]; then
+  # Written to a file, standard error keeps the runtime's text mode.
+  printf '%s\r\n' 'call-user32: return type "void" is none of int, float, string; no call made' \
+    >expected_stderr.txt
+  cmp -s expected_stderr.txt stderr.txt ||
+    fail "standard error's file differs from the expected line:" \
+      $'\n'"$(od -c stderr.txt | head -n 20)"
 fi
 [ "$status" = "$expected_status" ] ||
   fail "exit status $status, expected $expected_status"

@@ -18,6 +18,12 @@
 #                      status 4, the dialogue's bytes up to the call
 #   crash-write        wsprintfA into address 12, with --show-result: the
 #                      same, for a write
+#   crash-null         CharNextA with NULL: the read at 0 crashes the call
+#   overrun            wsprintfA writing 1,000 bytes into the 2-byte buffer
+#                      of the word "a": the write faults in the guard page
+#                      after it, inside the call, and the line names it
+#   overrun-show-result  the same with --show-result
+# The program's line on standard error ends in CR LF, as the bytes show.
 # The message box needs an X display, and the crash cases watch one: no
 # window of the program or of Wine's debugger may appear while nobody is at
 # the screen. Without DISPLAY these cases run themselves under xvfb-run.
@@ -42,7 +48,7 @@ if [ "$case_name" = folder ]; then
 fi
 
 watched=0
-case $case_name in message-box | crash-*) watched=1 ;; esac
+case $case_name in message-box | crash-* | overrun*) watched=1 ;; esac
 if [ "$watched" = 1 ] && [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" \
     "$case_name" "$program" "$out_dir" "${emulator[@]}"
@@ -141,6 +147,25 @@ case $case_name in
     expected_status=4
     expected_err='^call-user32: the call of int wsprintfA\(int, char\*\) failed: access violation writing 0x000000000000000c \(exception 0xc0000005\)$'
     ;;
+  overrun | overrun-show-result)
+    [ "$case_name" = overrun ] || arguments+=(--show-result)
+    input=$'wsprintfA int string a string %1000d int 7 end\n'
+    found_name wsprintfA
+    argument 1 'char*'
+    argument 2 'char*'
+    argument 3 int
+    end_of_list 4
+    expected_status=4
+    expected_err="^call-user32: the call of int wsprintfA\\(char\\*, char\\*, int\\) failed: it wrote past the end of argument 1's 2-byte buffer \\(at 0x[0-9a-f]+\\)\$"
+    ;;
+  crash-null)
+    input=$'CharNextA string int 0 end\n'
+    found_name CharNextA
+    argument 1 int
+    end_of_list 2
+    expected_status=4
+    expected_err='^call-user32: the call of char\* CharNextA\(int\) failed: access violation reading 0x0000000000000000 \(exception 0xc0000005\)$'
+    ;;
   *) fail "unknown case $case_name" ;;
 esac
 
@@ -222,6 +247,10 @@ else
   # One line: the system's message loses its own line break.
   ! tr -d '\r' <"$work/stderr.txt" | grep -q '^$' ||
     fail "$case_name: an empty line on standard error"
+  # Ended by CR LF, as a Windows console or file ends a line.
+  grep -aEq "${expected_err%\$}"$'\r$' "$work/stderr.txt" ||
+    fail "$case_name: the line does not end in CR LF:" \
+      "$(od -c "$work/stderr.txt" | tail -n 3)"
   echo "$case_name: $own_lines"
 fi
 # Neither Wine's report of an unhandled exception nor its debugger's dump.
