@@ -22,6 +22,7 @@ windows_table=cmake/windows-toolchains.txt
 windows_out=cmake/WindowsPresets.json
 # The native build whose harnesses the full cross legs and the Windows legs
 # run against their program: the dev preset's.
+# shellcheck disable=SC2016 # a preset macro, expanded by CMake
 native_harness='${sourceDir}/build/dev/bin/dialogue_e2e_test'
 # Tests side by side under Wine, where a preset cannot say "one per
 # processor"; ./test.sh gives its own count.
@@ -62,9 +63,9 @@ entries() { # entries <template>
 # @FILTER@ (the tests, as a test preset's filter member, or nothing) and
 # @NAME@ filled in; <only> wine limits it to the lines run under Wine.
 windows_entries() { # windows_entries <wine template> <build template> [wine]
-  local leg preset toolchain runs tests packages programs name template
+  local leg preset toolchain runs tests name template
   local filter first=1
-  while read -r leg preset toolchain runs tests packages programs name; do
+  while read -r leg preset toolchain runs tests _ _ name; do
     case $runs in
       wine) template=$1 ;;
       build) template=$2 ;;
@@ -199,6 +200,7 @@ generate_windows() {
       }
     },
 HEAD
+  # shellcheck disable=SC2016 # a preset macro, expanded by CMake
   local configure='    {
       "name": "@PRESET@",
       "inherits": "@BASE@",
