@@ -7,22 +7,26 @@
 # "legs: N passed, N failed, N skipped"; its exit status is 1 when a leg
 # failed.
 #
-# The cross legs are the lines of cmake/cross-linux.txt: the full legs
-# and the cross-library leg's library legs run side by side, a few at a
-# time, each with its output in build/cross-legs/<triple>.log, and so do
-# the Windows legs and the package legs (build/windows-legs,
-# build/packages-legs); each also runs alone by its name.
+# Each leg but docs and format is a CMake preset or workflow that runs the
+# same tests by hand (docs/testing.md#the-legs). The cross legs are the
+# lines of cmake/cross-linux.txt, the Windows legs those of
+# cmake/windows-toolchains.txt: the full legs and the cross-library leg's
+# library legs run side by side, a few at a time, each with its output in
+# build/cross-legs/<triple>.log, and so do the Windows legs and the package
+# legs (build/windows-legs, build/packages-legs); each also runs alone by
+# its name.
 #
-# A leg whose tools are missing is skipped with one line naming the Debian
-# packages to install and the command that installs them
+# A leg whose tools are missing is skipped with one line naming its Debian
+# packages that are not installed and the command that installs them
 # (tools/install-prerequisites.sh LEG); with CI=true it fails instead.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
 ci=${CI:-false}
-preset=dev
-[ "$ci" = true ] && preset=ci
-# Test presets name no job count: CTest runs as many tests side by side as
+native_preset=dev
+[ "$ci" = true ] && native_preset=ci
+# Test presets name no job count (those run under Wine name one, which
+# tests/windows/leg.sh overrides): CTest runs as many tests side by side as
 # there are processors, unless the caller says otherwise.
 ctest_jobs_given=${CTEST_PARALLEL_LEVEL:-}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
@@ -39,13 +43,24 @@ while read -r triple qemu leg _; do
   esac
 done < <(grep -v -e '^#' -e '^[[:space:]]*$' cmake/cross-linux.txt)
 
-all_legs=(native docs sanitizers makefiles windows windows-clang windows-x86
+# The Windows legs, one per line of cmake/windows-toolchains.txt: its
+# preset, whether its tests run under Wine, and the programs it needs.
+windows_legs=()
+declare -A windows_preset_of windows_runs_of windows_programs_of
+while read -r table_leg table_preset _ runs _ _ programs _; do
+  windows_legs+=("$table_leg")
+  windows_preset_of[$table_leg]=$table_preset
+  windows_runs_of[$table_leg]=$runs
+  windows_programs_of[$table_leg]=${programs//,/ }
+done < <(grep -v -e '^#' -e '^[[:space:]]*$' cmake/windows-toolchains.txt)
+
+all_legs=(native docs sanitizers makefiles "${windows_legs[@]}"
   packages windows-package "${full_legs[@]}" cross-library
   fuzz static-analysis format)
 
 # needs <leg> <tool>...: true when every tool is found; otherwise skips the
-# leg (fails it under CI=true), naming the packages that
-# tools/install-prerequisites.sh <leg> installs.
+# leg (fails it under CI=true), naming those of the packages that
+# tools/install-prerequisites.sh <leg> installs that are missing.
 needs() {
   local leg=$1 missing="" tool
   shift
@@ -56,31 +71,72 @@ needs() {
   unavailable "$leg" "not found:$missing"
 }
 
-# unavailable <leg> <why>: skips the leg, or fails under CI=true. The leg's
-# name goes to the run's list of skipped legs.
+# unavailable <leg> <why>: skips the leg, or fails under CI=true, naming the
+# leg's packages that are not installed. The leg's name goes to the run's
+# list of skipped legs.
 unavailable() {
-  local install="tools/install-prerequisites.sh $1" packages
-  packages=$(tools/install-prerequisites.sh --list "$1" | tr '\n' ' ')
+  local install="tools/install-prerequisites.sh $1" missing why
+  missing=$(tools/install-prerequisites.sh --list --missing "$1" | tr '\n' ' ')
+  why="needs: ${missing% } ($2); to install them: $install"
+  [ -n "$missing" ] ||
+    why="cannot run here ($2), though $install finds its packages installed"
   if [ "$ci" = true ]; then
-    echo "FAIL: leg '$1' cannot run here; install: ${packages% } ($2): $install" >&2
+    echo "FAIL: leg '$1' $why" >&2
     exit 1
   fi
-  echo "SKIP: leg '$1' needs: ${packages% } ($2); to install them: $install"
+  echo "SKIP: leg '$1' $why"
   [ -z "${skipped_file:-}" ] || echo "$1" >>"$skipped_file"
   return 1
+}
+
+# The presets whose tests run the native build's harnesses against their
+# program: the full cross legs' and the Windows legs' run under Wine.
+takes_harness() {
+  [[ " ${full_legs[*]} " == *" $1 "* ]] && return 0
+  local leg
+  for leg in "${windows_legs[@]}"; do
+    [ "${windows_preset_of[$leg]}-${windows_runs_of[$leg]}" != "$1-wine" ] ||
+      return 0
+  done
+  return 1
+}
+
+# configure_preset <preset> [cmake option]...: configures a preset; one that
+# runs the native harnesses is handed this run's (the preset names dev's,
+# and CI=true builds ci's).
+configure_preset() {
+  local preset=$1
+  shift
+  if takes_harness "$preset"; then
+    set -- "$@" "-DZARNIK_DIALOGUE_E2E_TEST=$(native_e2e)"
+  fi
+  cmake --preset "$preset" "$@"
 }
 
 # Configures and builds a preset without running its tests, for legs that
 # use its output.
 build_preset() {
-  cmake --preset "$1" --log-level=WARNING >/dev/null
+  configure_preset "$1" --log-level=WARNING >/dev/null
   cmake --build --preset "$1"
+}
+
+# run_preset <preset>: its configure, build and test, as its workflow.
+run_preset() {
+  if takes_harness "$1"; then
+    configure_preset "$1"
+    cmake --build --preset "$1"
+    ctest --preset "$1"
+  else
+    cmake --workflow --preset "$1"
+  fi
 }
 
 # What the legs that build with a preset need besides their own tools.
 preset_tools=(cmake ninja)
+# Without wine64-preloader about one Wine start in 8,000 fails (docs/testing.md).
 windows_tools=("${preset_tools[@]}" x86_64-w64-mingw32-g++-posix
-  /usr/lib/wine/wine64 Xvfb xdotool import identify iconv)
+  /usr/lib/wine/wine64 /usr/lib/wine/wine64-preloader Xvfb xdotool import
+  identify iconv)
 
 # The native build and its whole suite, which also installs the build into
 # a prefix of its own and builds against it: the find_package consumer
@@ -88,8 +144,8 @@ windows_tools=("${preset_tools[@]}" x86_64-w64-mingw32-g++-posix
 # tree with add_subdirectory, every example (ctest -N names them).
 leg_native() {
   needs native "${preset_tools[@]}" g++ make pkg-config || return 0
-  echo "== native build and tests ($preset)"
-  cmake --workflow --preset "$preset"
+  echo "== native build and tests ($native_preset)"
+  cmake --workflow --preset "$native_preset"
 }
 
 # The documents against the tree: every relative link and anchor resolves,
@@ -108,47 +164,20 @@ leg_sanitizers() {
 }
 
 # CMake's default generator, as `cmake -S . -B build` without -G gets it,
-# natively and for mingw-w64: the Makefiles generator hands the linker a
-# target's own objects in an archive where Ninja passes them as files. So
-# this leg builds what is linked from archives, object libraries and shared
-# libraries (the program with its stand-in and its end-to-end harness,
-# compiled mode, the tests' shared libraries; for mingw-w64 the
-# compiled-mode DLL whose exports it checks) and runs their tests; the rest
-# of the tree is the same files with the same flags as the native leg's.
-makefiles_targets=(call_user32 user32_stand_in dialogue_e2e_test
-  compiled_mode_test shared_slots_test shared_slots_inlines_hidden_test
-  unload_test)
-makefiles_tests='^(dialogue_e2e_test|compiled_mode|compiled_mode_test|shared_slots_test|shared_slots_inlines_hidden_test|unload_test)\.'
-# The leg's two trees, each ending at its first failing command.
-makefiles_native() {
-  cmake -S . -B build/makefiles -G "Unix Makefiles" \
-    -DCMAKE_BUILD_TYPE=Release -DZARNIK_WARNINGS_AS_ERRORS=ON \
-    -DZARNIK_TEST_INSTALL=OFF --log-level=WARNING &&
-    cmake --build build/makefiles --parallel "$(nproc)" \
-      --target "${makefiles_targets[@]}" &&
-    (cd build/makefiles &&
-      ctest -R "$makefiles_tests" --output-on-failure --no-tests=error)
-}
-makefiles_mingw() {
-  cmake -S . -B build/makefiles-mingw -G "Unix Makefiles" \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DZARNIK_WARNINGS_AS_ERRORS=ON \
-    --log-level=WARNING &&
-    cmake --build build/makefiles-mingw --parallel "$(nproc)" \
-      --target compiled_mode_shared &&
-    (cd build/makefiles-mingw &&
-      ctest -R '^compiled_mode\.dll_exports' --output-on-failure --no-tests=error)
-}
+# natively and for mingw-w64 (workflows makefiles and makefiles-mingw):
+# what it links differently from Ninja, built and tested.
 leg_makefiles() {
   needs makefiles cmake make g++ x86_64-w64-mingw32-g++-posix || return 0
   echo "== makefiles: the Unix Makefiles generator, natively and for mingw-w64"
   local started=$SECONDS log=build/makefiles-mingw.log mingw native=0 windows=0
+  # make runs one job unless told.
+  export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
   # The mingw-w64 tree's configure boots its Wine prefix, mostly a wait: it
   # runs in the background, while the native tree builds.
   mkdir -p build
-  makefiles_mingw >"$log" 2>&1 &
+  cmake --workflow --preset makefiles-mingw >"$log" 2>&1 &
   mingw=$!
-  makefiles_native || native=$?
+  cmake --workflow --preset makefiles || native=$?
   wait "$mingw" || windows=$?
   echo "-- the mingw-w64 tree ($log):"
   cat "$log"
@@ -163,43 +192,32 @@ leg_makefiles() {
 # are beside it.
 native_harnesses=(dialogue_e2e_test dialogue_interactive_test long_input_test)
 native_e2e() {
-  local bin="$root/build/$preset/bin" harness
+  local bin="$root/build/$native_preset/bin" harness
   for harness in "${native_harnesses[@]}"; do
     if [ ! -x "$bin/$harness" ]; then
-      cmake --preset "$preset" --log-level=WARNING >/dev/null
-      cmake --build --preset "$preset" --target "${native_harnesses[@]}" >&2
+      cmake --preset "$native_preset" --log-level=WARNING >/dev/null
+      cmake --build --preset "$native_preset" --target "${native_harnesses[@]}" >&2
       break
     fi
   done
   echo "$bin/dialogue_e2e_test"
 }
 
-leg_windows() {
-  needs windows "${windows_tools[@]}" || return 0
-  echo "== windows: mingw-w64 cross build, every test under Wine"
-  local e2e
-  e2e=$(native_e2e)
-  tests/windows/leg.sh "$e2e"
-}
-
-# The same Windows suite built as LLVM's MinGW environments build it: clang
-# and lld, every program linked with identical code folded (--icf=all).
-leg_windows_clang() {
-  needs windows-clang "${windows_tools[@]}" clang++ ld.lld lld-link script ||
-    return 0
-  echo "== windows-clang: clang and lld with --icf=all, every test under Wine"
-  local e2e
-  e2e=$(native_e2e)
-  tests/windows/leg.sh --preset clang-mingw "$e2e"
-}
-
-# 32-bit Windows: the library and its tests must build, and the preset's
-# one test, that the program refuses to configure for this target, runs.
-leg_windows_x86() {
-  needs windows-x86 "${preset_tools[@]}" i686-w64-mingw32-g++-posix ||
-    return 0
-  echo "== windows x86: the dialogue refuses the target, the library builds"
-  cmake --workflow --preset mingw-i686
+# A Windows leg, a line of cmake/windows-toolchains.txt: under Wine, every
+# test in one Xvfb display and one wineserver (tests/windows/leg.sh);
+# otherwise its preset's workflow.
+windows_leg() { # windows_leg <leg>
+  local leg=$1 preset=${windows_preset_of[$1]} programs
+  read -ra programs <<<"${windows_programs_of[$1]}"
+  if [ "${windows_runs_of[$leg]}" = wine ]; then
+    needs "$leg" "${windows_tools[@]}" "${programs[@]}" || return 0
+    echo "== $leg: preset $preset, every test under Wine"
+    tests/windows/leg.sh --preset "$preset" "$(native_e2e)"
+  else
+    needs "$leg" "${preset_tools[@]}" "${programs[@]}" || return 0
+    echo "== $leg: preset $preset, the library and its tests built"
+    cmake --workflow --preset "$preset"
+  fi
 }
 
 # The release packages, each unpacked on its own away from the build tree.
@@ -211,23 +229,22 @@ leg_packages() {
   # Built as shipped: dev's debug information would stay in the static
   # library, which the checks refuse. Under CI=true the native leg has
   # built that tree already.
-  local shipped=release
-  [ "$ci" = true ] && shipped=ci
+  local shipped=release tests=packages
+  [ "$ci" = true ] && shipped=ci tests=packages-ci
   build_preset "$shipped"
-  # Fresh folders: a package left from an earlier version is no evidence.
-  rm -rf "build/$shipped/packages"
-  cpack --preset "$shipped"
-  tests/package/check.sh linux "build/$shipped/packages"
+  ctest --preset "$tests"
 }
 
 # The windows leg has built build/mingw; this leg packages that tree.
 leg_windows_package() {
   needs windows-package "${windows_tools[@]}" unzip python3 cpack || return 0
   echo "== packages: the Windows .zip, unpacked, its programs under Wine"
-  build_preset mingw
-  rm -rf build/mingw/packages
-  cpack --preset mingw
-  tests/package/check.sh windows build/mingw/packages
+  # Configured only when new: each configure makes CTest list every test
+  # program's cases again, under Wine.
+  [ -f build/mingw/CMakeCache.txt ] ||
+    configure_preset mingw --log-level=WARNING >/dev/null
+  cmake --build --preset mingw
+  ctest --preset windows-package
 }
 
 # Other calling conventions and byte orders, cross-built, run under
@@ -238,7 +255,7 @@ leg_windows_package() {
 # shared libraries, the headers under strict warnings).
 # A full leg runs the native harnesses against its program.
 cross_leg() {  # cross_leg <triple>
-  local triple=$1 started=$SECONDS e2e
+  local triple=$1 started=$SECONDS
   needs "$triple" "${preset_tools[@]}" "${qemu_of[$triple]}" "$triple-g++" ||
     return 0
   if [[ " ${library_legs[*]} " == *" $triple "* ]]; then
@@ -246,27 +263,22 @@ cross_leg() {  # cross_leg <triple>
     cmake --workflow --preset "$triple"
   else
     echo "== $triple: cross build, every test under qemu-user"
-    e2e=$(native_e2e)
-    cmake --preset "$triple" -DZARNIK_DIALOGUE_E2E_TEST="$e2e"
-    cmake --build --preset "$triple"
-    ctest --preset "$triple"
+    run_preset "$triple"
   fi
   echo "-- $triple leg: $((SECONDS - started)) s"
 }
 
 # Legs that run side by side, a few at a time (ZARNIK_LEG_JOBS; 3 by
-# default, and no more than the processors), in the background from the
-# first of them on: the cross legs a run names (the full legs first, then
-# cross-library's library legs), the Windows legs, whose tests under Wine
-# mostly wait on a display, and the two package legs, each mostly one
-# process at a time. One leg's configure, its single long compile and its
-# waits then overlap another's work, where alone a leg leaves processors
-# idle. Each leg runs in a subshell of its own, so that its first failing
-# command ends it as it would alone; in build/<group>-legs it leaves its
-# output (<leg>.log), the legs it skipped (<leg>.skipped), its start and end
-# (<leg>.time) and, last, its exit status (<leg>.status). Each leg's row
-# waits for those.
-declare -A group_legs group_of group_started
+# default, and no more than the processors): the cross legs a run names
+# (the full legs first, then cross-library's library legs), the Windows
+# legs, whose tests under Wine mostly wait on a display, and the two
+# package legs, each mostly one process at a time. One leg's configure,
+# its single long compile and its waits then overlap another's work, where
+# alone a leg leaves processors idle. A group runs whole at its first row;
+# each leg's row then shows what the leg left in build/<group>-legs: its
+# output (<leg>.log), the legs it skipped (<leg>.skipped), its start and
+# end (<leg>.time) and its exit status (<leg>.status).
+declare -A group_legs group_of group_ran
 group_dir() { echo "build/$1-legs"; }
 # The legs at a time: ZARNIK_LEG_JOBS, or 3 and no more than the processors.
 leg_jobs() {
@@ -275,12 +287,23 @@ leg_jobs() {
   echo "${ZARNIK_LEG_JOBS:-$((processors < 3 ? processors : 3))}"
 }
 
-run_group() {  # run_group <group> <leg>...
-  local dir processors jobs share build leg
+run_group() { # run_group <group>: its legs, side by side, until all end
+  local dir legs leg jobs share build
   dir=$(group_dir "$1")
-  shift
-  processors=$(nproc)
+  read -ra legs <<<"${group_legs[$1]}"
+  rm -rf "$dir"
+  mkdir -p "$dir"
   jobs=$(leg_jobs)
+  echo "== $1 legs: ${#legs[@]} side by side, $jobs at a time, each with" \
+    "its output in $dir/<leg>.log"
+  # The native harness that the Windows legs and the full cross legs run is
+  # built before they start, not by two of them at once.
+  for leg in "${legs[@]}"; do
+    if takes_harness "${windows_preset_of[$leg]:-$leg}"; then
+      native_e2e >"$dir/native_e2e.log" 2>&1 || true
+      break
+    fi
+  done
   # The processors shared out between the legs side by side, unless the
   # caller sets the build's and CTest's job counts: each leg's tests its
   # share, its build as much, and one job more (as Ninja runs two more than
@@ -289,76 +312,53 @@ run_group() {  # run_group <group> <leg>...
   # more than it gains. Three legs' default builds side by side would run
   # three times the processors' count of compilers, each of the signature
   # tests' taking most of a gigabyte.
-  share=$(((processors + jobs - 1) / jobs))
+  share=$((($(nproc) + jobs - 1) / jobs))
   build=$share
   [ "$share" -le 2 ] || build=$((share + 1))
-  export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$build}
-  export CTEST_PARALLEL_LEVEL=${ctest_jobs_given:-$share}
-  for leg in "$@"; do
-    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
-      wait -n || true
+  (
+    export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$build}
+    export CTEST_PARALLEL_LEVEL=${ctest_jobs_given:-$share}
+    for leg in "${legs[@]}"; do
+      while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+        wait -n || true
+      done
+      # Each leg in a subshell of its own, so that its first failing
+      # command ends it as it would alone; its end is shown as it comes.
+      (
+        # The leg's own list, which its row adds to the run's.
+        # shellcheck disable=SC2030
+        skipped_file=$dir/$leg.skipped
+        : >"$skipped_file"
+        begun=$(date +%s)
+        trap 'status=$?; echo "$begun $(date +%s)" >"$dir/$leg.time"
+          echo "$status" >"$dir/$leg.status"
+          echo "-- $leg ended: exit status $status, $(($(date +%s) - begun)) s" >&3' EXIT
+        run_alone "$leg"
+      ) 3>&1 >"$dir/$leg.log" 2>&1 &
     done
-    (
-      # The leg's own list, which its row adds to the run's.
-      # shellcheck disable=SC2030
-      skipped_file=$dir/$leg.skipped
-      : >"$skipped_file"
-      begun=$(date +%s)
-      trap 'status=$?; echo "$begun $(date +%s)" >"$dir/$leg.time"
-        echo "$status" >"$dir/$leg.status"' EXIT
-      run_alone "$leg"
-    ) >"$dir/$leg.log" 2>&1 &
-  done
-  wait
-  touch "$dir/ended"
+    wait
+  )
 }
 
-# start_group <group>: the group's legs, in the background, once a run.
-start_group() {
-  local dir legs leg
-  [ -z "${group_started[$1]:-}" ] || return 0
-  group_started[$1]=1
-  dir=$(group_dir "$1")
-  rm -rf "$dir"
-  mkdir -p "$dir"
-  read -ra legs <<<"${group_legs[$1]}"
-  echo "== $1 legs: ${#legs[@]} side by side, $(leg_jobs) at a" \
-    "time, each with its output in $dir/<leg>.log"
-  # The native harness that the Windows legs and the full cross legs run is
-  # built before they start, not by two of them at once.
-  for leg in "${legs[@]}"; do
-    if [ "$1" = windows ] || [[ " ${full_legs[*]} " == *" $leg "* ]]; then
-      native_e2e >"$dir/native_e2e.log" 2>&1 || true
-      break
-    fi
-  done
-  run_group "$1" "${legs[@]}" &
+# leg_status <group> <leg>: the leg's exit status; fails when it left none,
+# as when it was killed.
+leg_status() {
+  local file
+  file=$(group_dir "$1")/$2.status
+  [ -s "$file" ] || { echo "FAIL: leg $2 ended with no exit status" >&2; return 1; }
+  cat "$file"
 }
 
-# await_leg <group> <leg>: true once the group's leg has ended; fails when
-# the group ended without its status, as when the leg was killed.
-await_leg() {
-  local dir
-  dir=$(group_dir "$1")
-  while [ ! -s "$dir/$2.status" ]; do
-    if [ -e "$dir/ended" ] && [ ! -s "$dir/$2.status" ]; then
-      echo "FAIL: leg $2 ended with no exit status" >&2
-      return 1
-    fi
-    sleep 1
-  done
-}
-
-# grouped_leg <group> <leg>: a leg of a group, shown whole once it has
-# ended, and ending as it ended.
+# grouped_leg <group> <leg>: a leg of a group, shown whole, and ending as it
+# ended.
 grouped_leg() {
-  local dir
+  local dir status
   dir=$(group_dir "$1")
-  await_leg "$1" "$2"
+  status=$(leg_status "$1" "$2")
   cat "$dir/$2.log"
   # shellcheck disable=SC2031
   cat "$dir/$2.skipped" >>"$skipped_file"
-  return "$(cat "$dir/$2.status")"
+  return "$status"
 }
 
 # The library legs, from the cross group: a failed leg's log is printed
@@ -369,13 +369,12 @@ leg_cross_library() {
   dir=$(group_dir cross)
   echo "== cross-library: ${#library_legs[@]} library legs, side by side"
   for triple in "${library_legs[@]}"; do
-    await_leg cross "$triple"
     # shellcheck disable=SC2031
     cat "$dir/$triple.skipped" >>"$skipped_file"
     read -r begun ended <"$dir/$triple.time"
     [ -n "$first" ] && [ "$first" -le "$begun" ] || first=$begun
     [ -n "$last" ] && [ "$last" -ge "$ended" ] || last=$ended
-    if [ "$(cat "$dir/$triple.status")" = 0 ]; then
+    if [ "$(leg_status cross "$triple")" = 0 ]; then
       grep -E "^(SKIP: |-- $triple leg: )" "$dir/$triple.log" || true
     else
       echo "FAIL: library leg $triple; its output ($dir/$triple.log):" >&2
@@ -408,8 +407,8 @@ leg_fuzz() {
 leg_static_analysis() {
   needs static-analysis "${preset_tools[@]}" clang-tidy cppcheck || return 0
   echo "== static analysis: clang-tidy and cppcheck"
-  [ -f "build/$preset/compile_commands.json" ] || build_preset "$preset"
-  tools/static_analysis/run.sh "build/$preset"
+  [ -f "build/$native_preset/compile_commands.json" ] || build_preset "$native_preset"
+  tools/static_analysis/run.sh "build/$native_preset"
 }
 
 # Every C++ file of the tree as clang-format writes it; the tree need not be
@@ -435,8 +434,8 @@ table of the legs, passed, failed or skipped, with their times, and the
 line "legs: N passed, N failed, N skipped"; its exit status is 1 when a
 leg failed, 2 for an unknown leg.
 
-A leg whose tools are missing is skipped, with a line naming the packages
-and the command that installs them (tools/install-prerequisites.sh LEG);
+A leg whose tools are missing is skipped, with a line naming the missing
+packages and the command that installs them (tools/install-prerequisites.sh LEG);
 under CI=true it fails instead.
 
   --list   the legs' names, in the order they run
@@ -479,9 +478,11 @@ run=("$@")
 # cross-library, which always reads its legs from the cross group.
 for leg in "${run[@]}"; do
   case $leg in
-    windows | windows-clang | windows-x86) group_legs[windows]+=" $leg" ;;
     packages | windows-package) group_legs[packages]+=" $leg" ;;
-    *) [[ " ${full_legs[*]} " != *" $leg "* ]] || group_legs[cross]+=" $leg" ;;
+    *)
+      [ -z "${windows_preset_of[$leg]:-}" ] || group_legs[windows]+=" $leg"
+      [[ " ${full_legs[*]} " != *" $leg "* ]] || group_legs[cross]+=" $leg"
+      ;;
   esac
 done
 [[ " ${run[*]} " != *" cross-library "* ]] ||
@@ -494,7 +495,7 @@ for group in "${!group_legs[@]}"; do
     done
   fi
 done
-# row_group <leg>: the group that the leg's row waits for, if any.
+# row_group <leg>: the group whose legs the leg's row shows, if any.
 row_group() {
   if [[ $1 == cross-library ]]; then
     echo cross
@@ -504,10 +505,13 @@ row_group() {
 }
 
 # run_alone <leg>: the leg's function, or for a triple of
-# cmake/cross-linux.txt its cross leg.
+# cmake/cross-linux.txt its cross leg, for a line of
+# cmake/windows-toolchains.txt its Windows leg.
 run_alone() {
   if [ -n "${qemu_of[$1]:-}" ]; then
     cross_leg "$1"
+  elif [ -n "${windows_preset_of[$1]:-}" ]; then
+    windows_leg "$1"
   else
     "leg_${1//-/_}"
   fi
@@ -521,7 +525,8 @@ run_leg() {
   fi
 }
 for leg in "${run[@]}"; do
-  if [ -z "${qemu_of[$leg]:-}" ] && ! declare -F "leg_${leg//-/_}" >/dev/null; then
+  if [ -z "${qemu_of[$leg]:-}${windows_preset_of[$leg]:-}" ] &&
+    ! declare -F "leg_${leg//-/_}" >/dev/null; then
     echo "unknown leg '$leg'; ./test.sh --list names them" >&2
     exit 2
   fi
@@ -536,9 +541,11 @@ passed=0 failed=0 skipped=0
 for leg in "${run[@]}"; do
   : >"$skipped_file"
   started=$SECONDS
-  # A group starts at its first row, from this shell, which keeps it.
   group=$(row_group "$leg")
-  [ -z "$group" ] || start_group "$group"
+  if [ -n "$group" ] && [ -z "${group_ran[$group]:-}" ]; then
+    group_ran[$group]=1
+    run_group "$group"
+  fi
   set +e
   (
     set -e

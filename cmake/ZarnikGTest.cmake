@@ -19,8 +19,8 @@ if(NOT GTest_FOUND)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory("${ZARNIK_GTEST_SOURCE_DIR}" googletest EXCLUDE_FROM_ALL)
-  # Unoptimized, gtest-all.cc compiles in 45 % of -O2's time (-O1: 65 %),
-  # in every cross tree.
+  # Unoptimized: GoogleTest is a tool of the tests, not code under test, and
+  # gtest-all.cc is compiled in every cross tree.
   zarnik_test_tool(-O0 gtest gtest_main)
   # GoogleTest 1.11 and later define these names themselves.
   if(NOT TARGET GTest::gtest)

@@ -16,4 +16,11 @@ if(ZARNIK_WINE)
                               ${zarnik_wine_environment})
   set(CMAKE_CROSSCOMPILING_EMULATOR env ${ZARNIK_WINE_ENVIRONMENT}
                                     "${ZARNIK_WINE}")
+  # Without its preloader wine64's heap may cover the page every Windows
+  # program needs, and about one start in 8,000 then fails at once.
+  if(NOT EXISTS "${ZARNIK_WINE}-preloader")
+    message(WARNING "${ZARNIK_WINE}-preloader is missing: now and then a "
+                    "Windows program will not start under Wine; install "
+                    "wine64-preloader (tools/install-prerequisites.sh windows)")
+  endif()
 endif()

@@ -4,14 +4,15 @@
 # (bookworm), as root; run as another user it asks sudo.
 #
 #   tools/install-prerequisites.sh [--simulate] [--all | SET...]
-#   tools/install-prerequisites.sh --list [--all | SET...]
+#   tools/install-prerequisites.sh --list [--missing] [--all | SET...]
 #   tools/install-prerequisites.sh --sets | --help
 #
 # The `native` set (build, run and test the program natively) always comes;
 # each named set adds its packages, --all adds every set. Before installing
 # it says which packages it names, how many apt installs with their
 # dependencies (new and upgraded apart), and their download and installed
-# sizes; --simulate stops there, --list prints the package names only. The
+# sizes; --simulate stops there, --list prints the package names only
+# (with --missing, only those not installed). The
 # figures come from package lists refreshed first (apt-get update) when
 # run as root, or say that they come from the lists as last refreshed.
 set -euo pipefail
@@ -23,11 +24,16 @@ add_set() { # add_set <name> <package>...
   sets[$1]="${*:2}"
 }
 
+# wine64-preloader, which wine64 only suggests: without it the kernel may put
+# wine64's heap over the page every Windows program needs (0x7ffe0000), and
+# about one start in 8,000 then exits at once with status 1, silently.
+# wine: the command `wine` on the PATH, for running the programs by hand.
 # locales, fonts-ipafont-gothic, tmux: the dialogue in Wine's console, in the
 # Japanese locale (made below) and with Japanese glyphs; python3: the
 # configure of GoogleTest for Windows.
-windows=(g++-mingw-w64-x86-64 wine64 xvfb xauth xdotool x11-apps imagemagick
-  fonts-wine libxrender1 libxrandr2 locales fonts-ipafont-gothic tmux python3)
+windows=(g++-mingw-w64-x86-64 wine64 wine64-preloader wine xvfb xauth xdotool
+  x11-apps imagemagick fonts-wine libxrender1 libxrandr2 locales
+  fonts-ipafont-gothic tmux python3)
 # lld: the tag folding test links with it too when it is installed.
 cross=(qemu-user lld)
 # The cross legs, one per line of cmake/cross-linux.txt: triple, qemu, leg.
@@ -43,9 +49,18 @@ add_set native cmake ninja-build make g++ googletest libgtest-dev pkg-config \
 add_set docs python3 g++
 add_set sanitizers clang lld libclang-rt-14-dev
 add_set makefiles make g++-mingw-w64-x86-64
-add_set windows "${windows[@]}"
-add_set windows-clang clang lld "${windows[@]}"
-add_set windows-x86 g++-mingw-w64-i686
+# The Windows legs, one per line of cmake/windows-toolchains.txt: those run
+# under Wine need the windows packages besides their own.
+while read -r leg _ _ runs _ own _; do
+  [ "$own" != - ] || own=""
+  read -ra own <<<"${own//,/ }"
+  if [ "$runs" = wine ]; then
+    add_set "$leg" "${own[@]}" "${windows[@]}"
+  else
+    add_set "$leg" "${own[@]}"
+  fi
+done < <(grep -v -e '^#' -e '^[[:space:]]*$' \
+  "$(dirname "$0")/../cmake/windows-toolchains.txt")
 add_set packages dpkg-dev lintian file groff man-db pkg-config python3
 add_set windows-package "${windows[@]}" unzip python3
 for triple in "${cross_legs[@]}"; do
@@ -61,7 +76,7 @@ add_set bench libbenchmark-dev libffi-dev valgrind pkg-config
 usage() {
   cat <<EOF
 Usage: tools/install-prerequisites.sh [--simulate] [--all | SET...]
-       tools/install-prerequisites.sh --list [--all | SET...]
+       tools/install-prerequisites.sh --list [--missing] [--all | SET...]
        tools/install-prerequisites.sh --sets | --help
 
 Installs the Debian packages that the native build, the program and its
@@ -72,6 +87,7 @@ what it installs and how much.
   --simulate  say what would be installed and how much, install nothing
               (as root it refreshes the package lists first)
   --list      the package names only, one a line
+  --missing   with --list, only the packages that are not installed
   --sets      every set with its packages
   --help      this text
 
@@ -80,11 +96,13 @@ EOF
 }
 
 mode=install
+missing_only=false
 names=()
 for argument in "$@"; do
   case $argument in
     --simulate | -s) mode=simulate ;;
     --list) mode=list ;;
+    --missing) missing_only=true ;;
     --sets) mode=sets ;;
     --all) names=("${sets_order[@]}") ;;
     --help | -h)
@@ -127,7 +145,13 @@ for name in "${chosen[@]}"; do
 done
 
 if [ "$mode" = list ]; then
-  printf '%s\n' "${packages[@]}"
+  for package in "${packages[@]}"; do
+    if [ "$missing_only" = true ] &&
+      [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" = installed ]; then
+      continue
+    fi
+    echo "$package"
+  done
   exit 0
 fi
 

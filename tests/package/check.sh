@@ -82,6 +82,9 @@ check_documents() { # check_documents <docs> <label> [<include>]
 
 # ---- the dialogue's expected output, UTF-8 text converted to cp932 ----
 
+# shellcheck source=../dialogue/dialogue_texts.sh
+. "$source_dir/tests/dialogue/dialogue_texts.sh"
+
 expected=""
 eol=$'\n'
 say() { expected+="$1"; }
@@ -92,25 +95,25 @@ typical_expected() {
   expected=""
   # What the stand-in user32.dll writes to standard error for the call.
   trace='user32: MessageBoxA(int 0, char* "Hello", char* "Title", int 0) -> int 1'
-  say "呼び出したい関数名(in user32) : "
-  line "MessageBoxA を呼び出します。次の質問に答えてください"
-  line "なお、使用可能な型はint, float, string(char*へキャスト)のいずれかです"
-  say "戻り値の型 : "
+  say "$text_name_prompt"
+  line "MessageBoxA$text_to_call"
+  line "$text_types_note"
+  say "$text_return_type_prompt"
   local n=1
   for type in int 'char*' 'char*' int; do
-    line "第 $n 引数(入力終了ならint, float, string以外を入力)"
-    line "型 : 値 : I am $type type."
+    line "$(text_header $n)"
+    line "${text_type_value_prompts}I am $type type."
     n=$((n + 1))
   done
-  line "第 5 引数(入力終了ならint, float, string以外を入力)"
-  line "型 : 値 : 呼び出し処理へ入ります"
+  line "$(text_header 5)"
+  line "$text_type_value_prompts$text_list_end"
 }
 not_found_input=$'MessageBoxX\nint\nint 0\nend\n'
 not_found_expected() {
   expected=""
   trace=""
-  say "呼び出したい関数名(in user32) : "
-  line "MessageBoxX が、見つかりませんでした。"
+  say "$text_name_prompt"
+  line "MessageBoxX$text_not_found"
 }
 
 # Runs the unpacked Linux program in an empty environment from a scratch

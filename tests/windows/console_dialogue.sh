@@ -35,6 +35,9 @@
 # and back (what the program's bytes are as characters). The cases that
 # need an X display run themselves under xvfb-run when DISPLAY is unset.
 set -euo pipefail
+# The dialogue's texts, UTF-8.
+# shellcheck source=../dialogue/dialogue_texts.sh
+. "$(dirname "$0")/../dialogue/dialogue_texts.sh"
 
 case_name=$1 program=$2 out_dir=$3
 shift 3
@@ -69,12 +72,10 @@ cd "$work"
 via_cp932() { iconv -f UTF-8 -t CP932 | iconv -f CP932 -t UTF-8; }
 
 # What the user types, and the screen's first lines afterwards.
-found_name() {
-  printf '%s\n' "$1 を呼び出します。次の質問に答えてください" \
-    "なお、使用可能な型はint, float, string(char*へキャスト)のいずれかです"
-}
-header() { printf '%s' "第 $1 引数(入力終了ならint, float, string以外を入力)"; }
-prompt="呼び出したい関数名(in user32) :"
+found_name() { printf '%s\n' "$1$text_to_call" "$text_types_note"; }
+header() { text_header "$1"; }
+# The screen's lines end at their last character.
+prompt=${text_name_prompt% }
 case $case_name in
   ja-* | caption | window) export LANG=ja_JP.UTF-8 ;;
   chcp-*) export LANG=C.UTF-8 ;;
@@ -88,8 +89,9 @@ if [ "$case_name" = ctrl-z-file ]; then
   {
     printf '%s' "$prompt "
     found_name GetDoubleClickTime
-    printf '%s\n' "戻り値の型 : $(header 1)" "型 : 値 : I am int type." \
-      "$(header 2)" "型 : 値 : 呼び出し処理へ入ります"
+    printf '%s\n' "$text_return_type_prompt$(header 1)" \
+      "${text_type_value_prompts}I am int type." \
+      "$(header 2)" "$text_type_value_prompts$text_list_end"
   } | sed 's/$/\r/' | iconv -f UTF-8 -t CP932 >expected.txt
   status=0
   "${emulator[@]}" "$program" <input.txt >stdout.txt 2>stderr.txt || status=$?
@@ -106,7 +108,7 @@ case $case_name in
     typed="MessageBoxX"
     {
       echo "$prompt $typed"
-      echo "MessageBoxX が、見つかりませんでした。"
+      echo "MessageBoxX$text_not_found"
     } | via_cp932 >expected.txt
     expected_status=1
     ;;
@@ -114,7 +116,7 @@ case $case_name in
     typed="$(printf 'a%.0s' $(seq "${case_name##*-}"))能"
     {
       echo "$prompt $typed"
-      echo "$typed が、見つかりませんでした。"
+      echo "$typed$text_not_found"
     } | via_cp932 >expected.txt
     expected_status=1
     ;;
@@ -123,8 +125,8 @@ case $case_name in
     {
       echo "$prompt $typed"
       found_name MessageBeep
-      echo "戻り値の型 : $(header 1)"
-      echo "型 : 値 : 呼び出し処理へ入ります"
+      echo "$text_return_type_prompt$(header 1)"
+      echo "$text_type_value_prompts$text_list_end"
     } | via_cp932 >expected.txt
     ;;
   *-dry-run)
@@ -132,8 +134,8 @@ case $case_name in
     {
       echo "$prompt $typed"
       found_name GetDoubleClickTime
-      echo "戻り値の型 : $(header 1)"
-      echo "型 : 値 : 呼び出し処理へ入ります"
+      echo "$text_return_type_prompt$(header 1)"
+      echo "$text_type_value_prompts$text_list_end"
       echo 'call-user32: return type "整数" is none of int, float, string; no call made'
     } | via_cp932 >expected.txt
     ;;

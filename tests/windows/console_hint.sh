@@ -11,6 +11,9 @@
 #   pipe      standard output a pipe: no line, the dialogue's bytes as ever
 #   file      standard output a file: the same
 set -euo pipefail
+# The dialogue's texts, UTF-8.
+# shellcheck source=../dialogue/dialogue_texts.sh
+. "$(dirname "$0")/../dialogue/dialogue_texts.sh"
 
 case_name=$1 program=$2 out_dir=$3
 shift 3
@@ -30,10 +33,10 @@ printf 'GetDoubleClickTime\nint\nend\n' >input.txt
 # The dialogue's bytes, written here as UTF-8 text and converted to cp932;
 # Windows text-mode output turns each "\n" into "\r\n".
 printf '%s\r\n' \
-  "呼び出したい関数名(in user32) : GetDoubleClickTime を呼び出します。次の質問に答えてください" \
-  "なお、使用可能な型はint, float, string(char*へキャスト)のいずれかです" \
-  "戻り値の型 : 第 1 引数(入力終了ならint, float, string以外を入力)" \
-  "型 : 値 : 呼び出し処理へ入ります" | iconv -f UTF-8 -t CP932 >expected.txt
+  "${text_name_prompt}GetDoubleClickTime$text_to_call" \
+  "$text_types_note" \
+  "$text_return_type_prompt$(text_header 1)" \
+  "$text_type_value_prompts$text_list_end" | iconv -f UTF-8 -t CP932 >expected.txt
 hint='call-user32: this console uses code page 437; the dialogue is written in code page 932 (Japanese): run "chcp 932" first, with a font that has Japanese characters'
 
 # Runs <command> with a pseudo-terminal as its terminal; what the terminal

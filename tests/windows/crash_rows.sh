@@ -57,20 +57,22 @@ eol=$'\r\n'
 expected=""
 say() { expected+="$1"; }
 line() { expected+="$1$eol"; }
+# shellcheck source=../dialogue/dialogue_texts.sh
+. "$(dirname "$0")/../dialogue/dialogue_texts.sh"
 found_name() {
-  say "呼び出したい関数名(in user32) : "
-  line "$1 を呼び出します。次の質問に答えてください"
-  line "なお、使用可能な型はint, float, string(char*へキャスト)のいずれかです"
-  say "戻り値の型 : "
+  say "$text_name_prompt"
+  line "$1$text_to_call"
+  line "$text_types_note"
+  say "$text_return_type_prompt"
 }
-header() { line "第 $1 引数(入力終了ならint, float, string以外を入力)"; }
+header() { line "$(text_header "$1")"; }
 argument() { # argument <n> <type echoed>
   header "$1"
-  line "型 : 値 : I am $2 type."
+  line "${text_type_value_prompts}I am $2 type."
 }
 end_of_list() {
   header "$1"
-  line "型 : 値 : 呼び出し処理へ入ります"
+  line "$text_type_value_prompts$text_list_end"
 }
 # A call of <name> with no arguments.
 no_arguments() {

@@ -4,8 +4,10 @@
 #
 # leg.sh [--preset <preset>] [native dialogue_e2e_test]
 # The preset is mingw (g++ and GNU ld) unless named, such as clang-mingw
-# (clang and lld, identical code folded). With the native end-to-end
-# harness given, its dialogue table also runs against the Windows program.
+# (clang and lld, identical code folded): a line of
+# cmake/windows-toolchains.txt run under Wine. The native harnesses are
+# those the preset names (build/dev's) unless the end-to-end harness is
+# given, with the others beside it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -16,12 +18,10 @@ if [ "${1:-}" = --preset ]; then
 fi
 e2e=${1:-}
 build=$PWD/build/$preset
-# The leg's name in ./test.sh.
-case $preset in
-  mingw) leg=windows ;;
-  clang-mingw) leg=windows-clang ;;
-  *) leg=$preset ;;
-esac
+# The leg's name in ./test.sh, from cmake/windows-toolchains.txt.
+leg=$(awk -v preset="$preset" '!/^#/ && $2 == preset { print $1 }' \
+  cmake/windows-toolchains.txt)
+: "${leg:=$preset}"
 # The prefix of the preset's build (cmake/mingw-w64-x86_64.cmake); the
 # session boots it, so the configure finds it made.
 export WINEPREFIX=$build/wine
@@ -39,7 +39,8 @@ cmake --build --preset "$preset"
 t2=$SECONDS
 shot=$build/tests/windows/message_box.png
 rm -f "$shot"
-ctest --preset "$preset"
+# The preset runs several tests at a time; ./test.sh says how many.
+ctest --preset "$preset" ${CTEST_PARALLEL_LEVEL:+-j "$CTEST_PARALLEL_LEVEL"}
 t3=$SECONDS
 
 echo "-- $leg leg: Xvfb and Wine start $((t1 - t0)) s," \

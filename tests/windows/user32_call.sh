@@ -70,20 +70,22 @@ expected_err=""
 arguments=()
 say() { expected+="$1"; }
 line() { expected+="$1$eol"; }
+# shellcheck source=../dialogue/dialogue_texts.sh
+. "$(dirname "$0")/../dialogue/dialogue_texts.sh"
 found_name() {
-  say "呼び出したい関数名(in user32) : "
-  line "$1 を呼び出します。次の質問に答えてください"
-  line "なお、使用可能な型はint, float, string(char*へキャスト)のいずれかです"
-  say "戻り値の型 : "
+  say "$text_name_prompt"
+  line "$1$text_to_call"
+  line "$text_types_note"
+  say "$text_return_type_prompt"
 }
-header() { line "第 $1 引数(入力終了ならint, float, string以外を入力)"; }
+header() { line "$(text_header "$1")"; }
 argument() { # argument <n> <type echoed>
   header "$1"
-  line "型 : 値 : I am $2 type."
+  line "${text_type_value_prompts}I am $2 type."
 }
 end_of_list() {
   header "$1"
-  line "型 : 値 : 呼び出し処理へ入ります"
+  line "$text_type_value_prompts$text_list_end"
 }
 
 case $case_name in
@@ -109,8 +111,8 @@ case $case_name in
     ;;
   not-found)
     input=$'MessageBoxX\nint\nint 0\nend\n'
-    say "呼び出したい関数名(in user32) : "
-    line "MessageBoxX が、見つかりませんでした。"
+    say "$text_name_prompt"
+    line "MessageBoxX$text_not_found"
     expected_status=1
     ;;
   bad-library)
@@ -119,8 +121,8 @@ case $case_name in
     printf 'not a library\n' >"$work/program/user32.dll"
     program=$work/program/$(basename "$program")
     input=$'MessageBoxA\nint\nint 0\nend\n'
-    say "呼び出したい関数名(in user32) : "
-    line "MessageBoxA が、見つかりませんでした。"
+    say "$text_name_prompt"
+    line "MessageBoxA$text_not_found"
     expected_status=1
     expected_err='^call-user32: cannot load user32\.dll: error 193: .+$'
     ;;
