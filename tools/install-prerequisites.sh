@@ -44,8 +44,9 @@ while read -r triple _ leg _; do
 done < <(grep -v -e '^#' -e '^[[:space:]]*$' \
   "$(dirname "$0")/../cmake/cross-linux.txt")
 
+# man-db: `man -l` reads the build tree's manual page.
 add_set native cmake ninja-build make g++ googletest libgtest-dev pkg-config \
-  luit
+  luit man-db
 add_set docs python3 g++
 add_set sanitizers clang lld libclang-rt-14-dev
 add_set makefiles make g++-mingw-w64-x86-64
