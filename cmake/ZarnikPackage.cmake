@@ -204,9 +204,11 @@ return type and up to 16 typed arguments (int, float, string), and makes
 that one call, with the first four, through the zarnik dynamic invoker.
 A value it cannot read whole makes no call, and the exit status tells
 each outcome apart. With --show-result it shows what it called and the
-result, the strings the call changed, and reports a call that crashes.
-On Linux it loads a stand-in user32.dll of its own that draws message
-boxes on the terminal.
+result, and the strings the call changed. A call that crashes, or writes
+past a string it was given, is reported in one line, and cannot damage
+the program: each string ends at an inaccessible page.
+On Linux it loads a stand-in user32.dll of its own that answers as
+Windows documents its functions and draws message boxes on the terminal.
 The dialogue is in Japanese, written in Shift-JIS, which a UTF-8 terminal
 cannot show: run it there under luit -encoding SJIS, which converts
 between the two. Hence the recommended package luit.")
@@ -233,7 +235,8 @@ zarnik::mutant<N, A> is a fixed-capacity variant that builds its value
 inside the object and tells the held type by the address of a per-type
 function, with no heap and no RTTI. zarnik::invoke<R> calls an untyped
 function address with arguments taken from mutant slots, through one of
-363 call thunks generated at compile time. The package holds the headers,
+363 call thunks generated at compile time; zarnik::prepare<R> walks the
+slots once for a call made many times. The package holds the headers,
 a CMake package (find_package(zarnik CONFIG), targets zarnik::zarnik and,
 in compiled mode, zarnik::compiled with the entry points compiled once)
 and pkg-config modules: zarnik (header-only) and, with the static

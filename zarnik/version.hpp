@@ -12,7 +12,7 @@
 // Macros, not constants: #if must see them.
 // NOLINTBEGIN(cppcoreguidelines-macro-usage)
 #define ZARNIK_VERSION_MAJOR 0
-#define ZARNIK_VERSION_MINOR 2
+#define ZARNIK_VERSION_MINOR 3
 #define ZARNIK_VERSION_PATCH 0
 #define ZARNIK_VERSION                                         \
   (ZARNIK_VERSION_MAJOR * 10000 + ZARNIK_VERSION_MINOR * 100 + \
