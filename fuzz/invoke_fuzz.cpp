@@ -10,7 +10,7 @@
 // the call through a pointer of the wrong type.
 //
 // A pointer keeps as many bits of its input word as the platform's pointer
-// has; a float is compared under the platform's rules (platform_rules.hpp),
+// has; a float is compared under the platform's rules (float_rules.hpp),
 // which change only what an FPU that quiets signalling NaNs does to it.
 // The same entry point runs under libFuzzer and under invoke_replay.
 
@@ -29,7 +29,7 @@
 #undef ZARNIK_ASSERTIONS
 #include <zarnik/zarnik.hpp>
 
-#include "platform_rules.hpp"
+#include "float_rules.hpp"
 
 namespace {
 
