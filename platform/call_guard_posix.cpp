@@ -152,56 +152,92 @@ fault_access access_of(int signal, const void* context) noexcept {
 // pause and _exit, with a description made in a local buffer. Every
 // guarded signal is blocked while it runs, so a fault in the handler
 // itself takes the system's default action.
-void on_fault(int signal, siginfo_t* info, void* context) {
-  const std::size_t index = index_of(signal);
-  if (index == signal_count) {
-    return;
-  }
-  // A positive code is the kernel's own, which gives the fault's address;
-  // a signal that a process sent has none. SI_KERNEL's address is 0,
-  // meaning none known (an int3 trap, a general protection fault).
+// What the kernel says of a fault: whether it is the kernel's own (a
+// positive code; a signal that a process sent has none) and its address.
+// SI_KERNEL's address is 0, meaning none known (an int3 trap, a general
+// protection fault).
+struct fault_origin {
+  bool from_kernel;
+  bool has_address;
+  std::uintptr_t address;
+};
+
+fault_origin origin_of(const siginfo_t* info) noexcept {
   const bool from_kernel = info != nullptr && info->si_code > 0;
 #if defined(SI_KERNEL)
   const bool has_address = from_kernel && info->si_code != SI_KERNEL;
 #else
   const bool has_address = from_kernel;
 #endif
-  const std::uintptr_t address =
-      has_address ? reinterpret_cast<std::uintptr_t>(info->si_addr) : 0;
+  return {from_kernel, has_address,
+          has_address ? reinterpret_cast<std::uintptr_t>(info->si_addr) : 0};
+}
+
+// A handler that the loaded library installed keeps the faults it
+// handles: it is called, and only a fault that recurs at the same address
+// once it returned is reported. abort() never returns, so its signal is
+// not passed on. True when the fault went to that handler.
+bool passed_on(int signal, std::size_t index, const fault_origin& origin,
+               siginfo_t* info, void* context) {
+  const struct sigaction& earlier = armed.before[index];
+  if (signal == SIGABRT || !is_function(earlier) ||
+      same_handler(earlier, at_start[index])) {
+    return false;
+  }
+  const bool recurs =
+      origin.from_kernel &&
+      passed_signal.load(std::memory_order_acquire) == signal &&
+      passed_address.load(std::memory_order_acquire) == origin.address;
+  if (recurs) {
+    return false;
+  }
+  passed_signal.store(signal, std::memory_order_release);
+  passed_address.store(origin.address, std::memory_order_release);
+  if ((earlier.sa_flags & SA_SIGINFO) != 0) {
+    earlier.sa_sigaction(signal, info, context);
+  } else {
+    earlier.sa_handler(signal);
+  }
+  return true;
+}
+
+// Writes the armed line and what the fault was, and ends the process.
+[[noreturn]] void report(int signal, const fault_origin& origin,
+                         void* context) noexcept {
+  fault_text description;
+  guarded_buffer buffer;
+  if (origin.has_address && (signal == SIGSEGV || signal == SIGBUS) &&
+      guarded_buffer_at(origin.address, buffer)) {
+    describe_overrun(description, access_of(signal, context),
+                     buffer.argument_number, buffer.size, origin.address);
+  } else {
+    describe_signal(description, signal, origin.has_address, origin.address);
+  }
+  write_all(armed.line, armed.line_size);
+  write_all(description.data(), description.size());
+  write_all("\n", 1);
+  _exit(armed.crash_status);
+}
+
+void on_fault(int signal, siginfo_t* info, void* context) {
+  const std::size_t index = index_of(signal);
+  if (index == signal_count) {
+    return;
+  }
+  const fault_origin origin = origin_of(info);
 
   // A forked child's crash is its own: what was there before the guard
   // takes it, as if the guard had never been armed.
   if (getpid() != armed.pid) {
     sigaction(signal, &armed.before[index], nullptr);
-    if (!from_kernel) {
+    if (!origin.from_kernel) {
       raise(signal);  // delivered once the handler returns
     }
     return;  // a fault recurs at once
   }
-
-  // A handler that the loaded library installed keeps the faults it
-  // handles: it is called, and only a fault that recurs at the same
-  // address once it returned is reported. abort() never returns, so its
-  // signal is not passed on.
-  const struct sigaction& earlier = armed.before[index];
-  if (signal != SIGABRT && is_function(earlier) &&
-      !same_handler(earlier, at_start[index])) {
-    const bool recurs =
-        from_kernel &&
-        passed_signal.load(std::memory_order_acquire) == signal &&
-        passed_address.load(std::memory_order_acquire) == address;
-    if (!recurs) {
-      passed_signal.store(signal, std::memory_order_release);
-      passed_address.store(address, std::memory_order_release);
-      if ((earlier.sa_flags & SA_SIGINFO) != 0) {
-        earlier.sa_sigaction(signal, info, context);
-      } else {
-        earlier.sa_handler(signal);
-      }
-      return;
-    }
+  if (passed_on(signal, index, origin, info, context)) {
+    return;
   }
-
   // The first fault is reported; a thread faulting meanwhile, or one
   // faulting while the guard is disarmed, waits for the end of the
   // process without a word.
@@ -209,19 +245,7 @@ void on_fault(int signal, siginfo_t* info, void* context) {
   if (!claimed.compare_exchange_strong(none, 1, std::memory_order_acq_rel)) {
     wait_for_the_end();
   }
-  fault_text description;
-  guarded_buffer buffer;
-  if (has_address && (signal == SIGSEGV || signal == SIGBUS) &&
-      guarded_buffer_at(address, buffer)) {
-    describe_overrun(description, access_of(signal, context),
-                     buffer.argument_number, buffer.size, address);
-  } else {
-    describe_signal(description, signal, has_address, address);
-  }
-  write_all(armed.line, armed.line_size);
-  write_all(description.data(), description.size());
-  write_all("\n", 1);
-  _exit(armed.crash_status);
+  report(signal, origin, context);
 }
 
 // The handler's stack, with an inaccessible page below it so that an
@@ -249,24 +273,35 @@ struct call_guard::saved {};
 
 // By value as the interface has it: the Windows guard keeps the string.
 // cppcheck-suppress passedByValue
-call_guard::call_guard(std::string line, int crash_status) {
-  armed.crash_status = crash_status;
-  armed.pid = getpid();
+namespace {
+
+// Copies `line` into a mapping of its own, out of reach of an overrun of
+// the heap; without one, the report has no line before its fault.
+void keep_line(const std::string& line) noexcept {
   armed.line = nullptr;
   armed.line_size = 0;
   armed.line_mapping = 0;
-  if (!line.empty()) {
-    const std::size_t page = page_size();
-    const std::size_t mapping = (line.size() + page - 1) / page * page;
-    void* const start = mmap(nullptr, mapping, PROT_READ | PROT_WRITE,
-                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (start != MAP_FAILED) {
-      armed.line = static_cast<char*>(start);
-      std::memcpy(armed.line, line.data(), line.size());
-      armed.line_size = line.size();
-      armed.line_mapping = mapping;
-    }
+  if (line.empty()) {
+    return;
   }
+  const std::size_t page = page_size();
+  const std::size_t mapping = (line.size() + page - 1) / page * page;
+  void* const start = mmap(nullptr, mapping, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (start != MAP_FAILED) {
+    armed.line = static_cast<char*>(start);
+    std::memcpy(armed.line, line.data(), line.size());
+    armed.line_size = line.size();
+    armed.line_mapping = mapping;
+  }
+}
+
+}  // namespace
+
+call_guard::call_guard(std::string line, int crash_status) {
+  armed.crash_status = crash_status;
+  armed.pid = getpid();
+  keep_line(line);
   passed_signal.store(0, std::memory_order_relaxed);
   passed_address.store(0, std::memory_order_relaxed);
   claimed.store(0, std::memory_order_release);
