@@ -58,6 +58,106 @@ unsigned single_byte_code_point(unsigned byte) {
   return byte < 0x80 ? byte : 0xFF61 + (byte - 0xA1);
 }
 
+// Every two-byte code that decodes to one UTF-16 unit: bytes -> code point.
+std::map<unsigned, unsigned> decoded_pairs(iconv_t decoder) {
+  std::map<unsigned, unsigned> pairs;
+  for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+      const std::string bytes = {static_cast<char>(lead),
+                                 static_cast<char>(trail)};
+      const std::string unit = convert(decoder, bytes);
+      if (unit.size() == 2) pairs[number_of(bytes)] = number_of(unit);
+    }
+  }
+  return pairs;
+}
+
+// Every code point above ASCII that encodes in one or two bytes:
+// code point -> bytes.
+std::map<unsigned, unsigned> encodings_above_ascii(iconv_t encoder) {
+  std::map<unsigned, unsigned> encodings;
+  for (unsigned code_point = 0x80; code_point <= 0xFFFF; ++code_point) {
+    if (code_point >= 0xD800 && code_point <= 0xDFFF) continue;
+    const std::string bytes = convert(encoder, utf16be_of(code_point));
+    if (!bytes.empty() && bytes.size() <= 2) {
+      encodings[code_point] = number_of(bytes);
+    }
+  }
+  return encodings;
+}
+
+// The bytes below 0xE0 that are characters of their own.
+bool is_single_byte_character(unsigned byte) {
+  return byte < 0xE0 && (byte < 0x80 || byte >= 0xA1);
+}
+
+// The code points code page 932 writes: its single bytes and its pairs.
+std::set<unsigned> repertoire_of(const std::map<unsigned, unsigned>& pairs) {
+  std::set<unsigned> repertoire;
+  for (unsigned byte = 0; byte < 0xE0; ++byte) {
+    if (is_single_byte_character(byte)) {
+      repertoire.insert(single_byte_code_point(byte));
+    }
+  }
+  for (const auto& pair : pairs) repertoire.insert(pair.second);
+  return repertoire;
+}
+
+std::string row(const char* format, unsigned a, unsigned b, unsigned c = 0) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, a, b, c);
+  return std::string(text);
+}
+
+// A table as a std::array of its rows.
+void write_table(std::FILE* out, const char* type, const char* name,
+                 const std::vector<std::string>& rows) {
+  std::fprintf(out, "constexpr std::array<%s, %zu> %s = {{\n", type,
+               rows.size(), name);
+  for (const std::string& r : rows) std::fprintf(out, "%s,\n", r.c_str());
+  std::fputs("}};\n", out);
+}
+
+std::vector<std::string> map_rows(const std::map<unsigned, unsigned>& map) {
+  std::vector<std::string> rows;
+  for (const auto& entry : map) {
+    rows.push_back(row("{0x%04x, 0x%04x}", entry.first, entry.second));
+  }
+  return rows;
+}
+
+// Each code point with its upper and lower case, where either differs. A
+// case that code page 932 cannot write is none here: U+212B ANGSTROM SIGN
+// stays, where towlower gives U+00E5, which has no code.
+std::vector<std::string> case_rows(const std::set<unsigned>& repertoire) {
+  const auto in_repertoire = [&repertoire](unsigned c, unsigned self) {
+    return repertoire.count(c) != 0 ? c : self;
+  };
+  std::vector<std::string> rows;
+  for (const unsigned code_point : repertoire) {
+    const unsigned upper = in_repertoire(
+        static_cast<unsigned>(std::towupper(code_point)), code_point);
+    const unsigned lower = in_repertoire(
+        static_cast<unsigned>(std::towlower(code_point)), code_point);
+    if (upper != code_point || lower != code_point) {
+      rows.push_back(row("{0x%04x, 0x%04x, 0x%04x}", code_point, upper, lower));
+    }
+  }
+  return rows;
+}
+
+// The single bytes that are letters.
+std::vector<std::string> letter_rows() {
+  std::vector<std::string> rows;
+  for (unsigned byte = 0; byte < 0xE0; ++byte) {
+    if (is_single_byte_character(byte) &&
+        std::iswalpha(single_byte_code_point(byte)) != 0) {
+      rows.push_back(row("0x%02x", byte, 0));
+    }
+  }
+  return rows;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,87 +176,21 @@ int main(int argc, char** argv) {
     std::perror("make_cp932_map: iconv_open CP932");
     return 1;
   }
-
-  std::map<unsigned, unsigned> pairs;  // bytes -> code point
-  for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-      const std::string bytes = {static_cast<char>(lead),
-                                 static_cast<char>(trail)};
-      const std::string unit = convert(decoder, bytes);
-      if (unit.size() == 2) pairs[number_of(bytes)] = number_of(unit);
-    }
-  }
-  std::map<unsigned, unsigned> encodings;  // code point -> bytes
-  for (unsigned code_point = 0x80; code_point <= 0xFFFF; ++code_point) {
-    if (code_point >= 0xD800 && code_point <= 0xDFFF) continue;
-    const std::string bytes = convert(encoder, utf16be_of(code_point));
-    if (!bytes.empty() && bytes.size() <= 2) {
-      encodings[code_point] = number_of(bytes);
-    }
-  }
-  std::set<unsigned> repertoire;
-  for (unsigned byte = 0; byte < 0xE0; ++byte) {
-    if (byte < 0x80 || byte >= 0xA1) {
-      repertoire.insert(single_byte_code_point(byte));
-    }
-  }
-  for (const auto& pair : pairs) repertoire.insert(pair.second);
+  const std::map<unsigned, unsigned> pairs = decoded_pairs(decoder);
+  const std::map<unsigned, unsigned> encodings = encodings_above_ascii(encoder);
+  iconv_close(decoder);
+  iconv_close(encoder);
 
   std::FILE* out = std::fopen(argv[1], "w");
   if (out == nullptr) {
     std::perror(argv[1]);
     return 1;
   }
-  // Each table as a std::array of its rows.
-  const auto table = [out](const char* type, const char* name,
-                           const std::vector<std::string>& rows) {
-    std::fprintf(out, "constexpr std::array<%s, %zu> %s = {{\n", type,
-                 rows.size(), name);
-    for (const std::string& row : rows) std::fprintf(out, "%s,\n", row.c_str());
-    std::fputs("}};\n", out);
-  };
-  const auto row = [](const char* format, unsigned a, unsigned b,
-                      unsigned c = 0) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, a, b, c);
-    return std::string(text);
-  };
-  std::vector<std::string> rows;
   std::fputs("// Generated by make_cp932_map.cpp; do not edit.\n", out);
-  for (const auto& pair : pairs) {
-    rows.push_back(row("{0x%04x, 0x%04x}", pair.first, pair.second));
-  }
-  table("cp932_pair", "cp932_pairs", rows);
-  rows.clear();
-  for (const auto& encoding : encodings) {
-    rows.push_back(row("{0x%04x, 0x%04x}", encoding.first, encoding.second));
-  }
-  table("cp932_encoding", "cp932_encodings", rows);
-  rows.clear();
-  // A case that code page 932 cannot write is none here: U+212B ANGSTROM
-  // SIGN stays, where towlower gives U+00E5, which has no code.
-  const auto in_repertoire = [&repertoire](unsigned c, unsigned self) {
-    return repertoire.count(c) != 0 ? c : self;
-  };
-  for (const unsigned code_point : repertoire) {
-    const unsigned upper = in_repertoire(
-        static_cast<unsigned>(std::towupper(code_point)), code_point);
-    const unsigned lower = in_repertoire(
-        static_cast<unsigned>(std::towlower(code_point)), code_point);
-    if (upper != code_point || lower != code_point) {
-      rows.push_back(row("{0x%04x, 0x%04x, 0x%04x}", code_point, upper, lower));
-    }
-  }
-  table("cp932_case", "cp932_cases", rows);
-  rows.clear();
-  for (unsigned byte = 0; byte < 0xE0; ++byte) {
-    if ((byte < 0x80 || byte >= 0xA1) &&
-        std::iswalpha(single_byte_code_point(byte)) != 0) {
-      rows.push_back(row("0x%02x", byte, 0));
-    }
-  }
-  table("unsigned char", "cp932_letters", rows);
-  iconv_close(decoder);
-  iconv_close(encoder);
+  write_table(out, "cp932_pair", "cp932_pairs", map_rows(pairs));
+  write_table(out, "cp932_encoding", "cp932_encodings", map_rows(encodings));
+  write_table(out, "cp932_case", "cp932_cases",
+              case_rows(repertoire_of(pairs)));
+  write_table(out, "unsigned char", "cp932_letters", letter_rows());
   return std::fclose(out) == 0 && !pairs.empty() ? 0 : 1;
 }
