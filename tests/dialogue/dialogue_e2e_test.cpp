@@ -499,6 +499,16 @@ TEST_P(Options, OnlyASoleOption) {
     EXPECT_NE(r.out.find(with_eol(part)), std::string::npos) << part;
   }
   EXPECT_EQ(r.out.find("ignored"), std::string::npos);
+  // Each option's paragraph, in the synopsis's order, between the options'
+  // heading and the exit statuses.
+  std::size_t at = r.out.find(with_eol("usage error (status 2):\n"));
+  for (const char* paragraph :
+       {"\n  --show-result  after the call", "\n  --help         write",
+        "\n  --version      write", "\nExit status:"}) {
+    const std::size_t next = r.out.find(with_eol(paragraph), at);
+    EXPECT_NE(next, std::string::npos) << paragraph << " after " << at;
+    at = next;
+  }
   for (const char byte : r.out) {
     EXPECT_TRUE(byte == '\n' || byte == '\r' || (byte >= ' ' && byte < 127))
         << "not printable ASCII: " << static_cast<int>(byte);
