@@ -271,7 +271,7 @@ int wsprintf_format(char* buffer, const char* format, std::va_list arguments) {
         break;
       }
     }
-    if (*f == '\0') break;  // the format ends within the specification
+    if (*f == '\0') break;  // the format ends within the conversion
     const auto found =
         std::find_if(conversions.begin(), conversions.end(),
                      [f](const conversion& c) { return c.type == *f; });

@@ -15,3 +15,27 @@ text_type_value_prompts='型 : 値 : '
 text_list_end='呼び出し処理へ入ります'
 # text_header <n>: the header of the n-th argument.
 text_header() { printf '第 %s 引数(入力終了ならint, float, string以外を入力)' "$1"; }
+
+# The dialogue's lines as a script that expects a whole run builds them:
+# each appends to $expected, a line ended with $eol (the caller's: "\n",
+# or "\r\n" for Windows' text mode).
+say() { expected+="$1"; }
+line() { expected+="$1$eol"; }
+# found_name <name>: the name prompt, the found lines, the return-type
+# prompt.
+found_name() {
+  say "$text_name_prompt"
+  line "$1$text_to_call"
+  line "$text_types_note"
+  say "$text_return_type_prompt"
+}
+header() { line "$(text_header "$1")"; }
+# argument <n> <type echoed>
+argument() {
+  header "$1"
+  line "${text_type_value_prompts}I am $2 type."
+}
+end_of_list() {
+  header "$1"
+  line "$text_type_value_prompts$text_list_end"
+}

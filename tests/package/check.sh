@@ -87,26 +87,19 @@ check_documents() { # check_documents <docs> <label> [<include>]
 
 expected=""
 eol=$'\n'
-say() { expected+="$1"; }
-line() { expected+="$1$eol"; }
 
 typical_input=$'MessageBoxA\nint\nint 0\nstring Hello\nstring Title\nint 0\nend\n'
 typical_expected() {
   expected=""
   # What the stand-in user32.dll writes to standard error for the call.
   trace='user32: MessageBoxA(int 0, char* "Hello", char* "Title", int 0) -> int 1'
-  say "$text_name_prompt"
-  line "MessageBoxA$text_to_call"
-  line "$text_types_note"
-  say "$text_return_type_prompt"
+  found_name MessageBoxA
   local n=1
   for type in int 'char*' 'char*' int; do
-    line "$(text_header $n)"
-    line "${text_type_value_prompts}I am $type type."
+    argument $n "$type"
     n=$((n + 1))
   done
-  line "$(text_header 5)"
-  line "$text_type_value_prompts$text_list_end"
+  end_of_list 5
 }
 not_found_input=$'MessageBoxX\nint\nint 0\nend\n'
 not_found_expected() {

@@ -55,25 +55,8 @@ program=$work/program/$program_copy
 # Windows text-mode output turns each "\n" the program writes into "\r\n".
 eol=$'\r\n'
 expected=""
-say() { expected+="$1"; }
-line() { expected+="$1$eol"; }
 # shellcheck source=../dialogue/dialogue_texts.sh
 . "$(dirname "$0")/../dialogue/dialogue_texts.sh"
-found_name() {
-  say "$text_name_prompt"
-  line "$1$text_to_call"
-  line "$text_types_note"
-  say "$text_return_type_prompt"
-}
-header() { line "$(text_header "$1")"; }
-argument() { # argument <n> <type echoed>
-  header "$1"
-  line "${text_type_value_prompts}I am $2 type."
-}
-end_of_list() {
-  header "$1"
-  line "$text_type_value_prompts$text_list_end"
-}
 # A call of <name> with no arguments.
 no_arguments() {
   input="$1 int end"$'\n'
