@@ -24,8 +24,20 @@ namespace {
 template <class T>
 struct row_of;
 
+// What the number types share: a value read as a number, and the result
+// line of call_report.
+template <class Number>
+struct number_row {
+  static void read(zarnik::slot& slot, entry_report& report) {
+    Number n{};
+    report.outcome = read_number(n, report.number);
+    slot = n;
+  }
+  static std::string result(Number value) { return call_report::result(value); }
+};
+
 template <>
-struct row_of<int> {
+struct row_of<int> : number_row<int> {
   static constexpr std::string_view word = "int";
   static constexpr std::string_view c_name = "int";
   static constexpr const char* echo = "I am int type.";
@@ -33,16 +45,10 @@ struct row_of<int> {
   // 0 to INT_MAX, as the int the word was meant to be.
   static constexpr std::uint64_t hexadecimal_limit =
       static_cast<std::uint64_t>(std::numeric_limits<int>::max());
-  static void read(zarnik::slot& slot, entry_report& report) {
-    int n = 0;
-    report.outcome = read_number(n, report.number);
-    slot = n;
-  }
-  static std::string result(int value) { return call_report::result(value); }
 };
 
 template <>
-struct row_of<float> {
+struct row_of<float> : number_row<float> {
   static constexpr std::string_view word = "float";
   static constexpr std::string_view c_name = "float";
   static constexpr const char* echo = "I am float type.";
@@ -50,12 +56,6 @@ struct row_of<float> {
   // Any whole number of 64 bits.
   static constexpr std::uint64_t hexadecimal_limit =
       std::numeric_limits<std::uint64_t>::max();
-  static void read(zarnik::slot& slot, entry_report& report) {
-    float n = 0.0f;
-    report.outcome = read_number(n, report.number);
-    slot = n;
-  }
-  static std::string result(float value) { return call_report::result(value); }
 };
 
 template <>
