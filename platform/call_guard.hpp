@@ -1,7 +1,6 @@
 #ifndef ZARNIK_PLATFORM_CALL_GUARD_HPP
 #define ZARNIK_PLATFORM_CALL_GUARD_HPP
 
-#include <memory>
 #include <string>
 
 namespace platform {
@@ -34,18 +33,12 @@ class call_guard {
  public:
   /// `crash_status` is the program's status for a crashed call, none of
   /// its other outcomes.
-  call_guard(std::string line, int crash_status);
+  call_guard(const std::string& line, int crash_status);
   ~call_guard();
   call_guard(const call_guard&) = delete;
   call_guard& operator=(const call_guard&) = delete;
-
- private:
-  // The platform's handlers and settings from before, where the platform
-  // keeps them in the object; the POSIX guard keeps its state in storage
-  // of its own and leaves both empty.
-  struct saved;
-  std::string line_;
-  std::unique_ptr<saved> saved_;
+  // The line and the handlers' state live in the platform's own storage,
+  // out of any buffer's reach, not in the object.
 };
 
 }  // namespace platform

@@ -267,12 +267,6 @@ char* map_handler_stack() {
 
 }  // namespace
 
-// The line and the handlers' state live outside the object: line_ and
-// saved_ stay empty here.
-struct call_guard::saved {};
-
-// By value as the interface has it: the Windows guard keeps the string.
-// cppcheck-suppress passedByValue
 namespace {
 
 // Copies `line` into a mapping of its own, out of reach of an overrun of
@@ -298,7 +292,7 @@ void keep_line(const std::string& line) noexcept {
 
 }  // namespace
 
-call_guard::call_guard(std::string line, int crash_status) {
+call_guard::call_guard(const std::string& line, int crash_status) {
   armed.crash_status = crash_status;
   armed.pid = getpid();
   keep_line(line);

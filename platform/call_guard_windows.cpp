@@ -172,11 +172,7 @@ void on_abort(int /*signal*/) {
 
 }  // namespace
 
-// The line and the handlers' state live outside the object: line_ and
-// saved_ stay empty here.
-struct call_guard::saved {};
-
-call_guard::call_guard(std::string line, int crash_status) {
+call_guard::call_guard(const std::string& line, int crash_status) {
   armed.crash_status = crash_status;
   armed.line = nullptr;
   armed.line_size = 0;
