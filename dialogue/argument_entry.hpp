@@ -1,7 +1,6 @@
 #ifndef ZARNIK_DIALOGUE_ARGUMENT_ENTRY_HPP
 #define ZARNIK_DIALOGUE_ARGUMENT_ENTRY_HPP
 
-#include <cstddef>
 #include <string>
 
 #include <zarnik/invoke.hpp>
@@ -23,9 +22,6 @@ struct entry_report {
   /// For cut_short, the characters the number was read from; the rest of
   /// its word is the next entry's type word.
   std::string number;
-  /// For a string value, the size of the array the slot points at: the
-  /// word and its NUL.
-  std::size_t string_size = 0;
 };
 
 /// Reads one argument from std::cin into `slot`: a type word ("int",

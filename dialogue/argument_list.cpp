@@ -77,7 +77,6 @@ bool argument_list::take(std::uint64_t number, const entry_report& report,
     return false;
   }
   ++entered_;
-  string_sizes_.push_back(report.string_size);
   if (report.outcome != entry::stored && problem_number_ == 0) {
     problem_number_ = number;
     if (report.outcome == entry::cut_short) {

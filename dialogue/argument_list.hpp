@@ -1,10 +1,8 @@
 #ifndef ZARNIK_DIALOGUE_ARGUMENT_LIST_HPP
 #define ZARNIK_DIALOGUE_ARGUMENT_LIST_HPP
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include <zarnik/invoke.hpp>
 
@@ -27,12 +25,6 @@ class argument_list {
   /// The slots that hold a value.
   std::uint64_t entered() const noexcept { return entered_; }
 
-  /// For each slot that holds a value, in order, the size of the array a
-  /// string value was copied into (its word and the NUL); 0 for a number.
-  const std::size_t* string_sizes() const noexcept {
-    return string_sizes_.data();
-  }
-
   /// True when an argument's value was not read as typed; the call would
   /// then take fewer arguments, or other values, than were entered.
   bool has_problem() const noexcept { return problem_number_ != 0; }
@@ -43,7 +35,6 @@ class argument_list {
 
  private:
   std::uint64_t entered_ = 0;
-  std::vector<std::size_t> string_sizes_;
   std::uint64_t problem_number_ = 0;  // 0 while there is no problem
   std::string problem_reason_;
   // The problem is a number cut short whose word the next entry finishes.

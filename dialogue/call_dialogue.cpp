@@ -82,8 +82,7 @@ std::string refusal(const argument_list& list, const type_word* result,
 void call_and_report(const planned_call& call, const argument_list& list,
                      bool show_result) {
   const passed_buffers buffers =
-      show_result ? passed_buffers(call.args, list.string_sizes(), call.count)
-                  : passed_buffers();
+      show_result ? passed_buffers(call.args, call.count) : passed_buffers();
   const call_outcome outcome = make_call(call);
   if (show_result) {
     call_report::write_call(

@@ -8,6 +8,7 @@
 
 #include <zarnik/invoke.hpp>
 
+#include "guarded_buffer.hpp"
 #include "type_words.hpp"
 
 namespace {
@@ -31,13 +32,14 @@ void append_escape(std::string& text, unsigned char c) {
 
 }  // namespace
 
-passed_buffers::passed_buffers(const zarnik::slot* args,
-                               const std::size_t* sizes, std::uint64_t count) {
+passed_buffers::passed_buffers(const zarnik::slot* args, std::uint64_t count) {
   const std::uint64_t passed = passed_count(args, count);
   for (std::uint64_t k = 0; k < passed; ++k) {
-    if (args[k].is<char*>()) {
-      const char* const data = args[k].get<char*>();
-      buffers_.push_back({k + 1, data, std::string(data, sizes[k])});
+    platform::guarded_buffer array;
+    if (args[k].is<char*>() &&
+        platform::guarded_buffer_of(args[k].get<char*>(), array)) {
+      buffers_.push_back(
+          {k + 1, array.data, std::string(array.data, array.size)});
     }
   }
 }

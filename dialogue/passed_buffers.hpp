@@ -20,10 +20,10 @@ class passed_buffers {
 
   /// Copies the buffers of the char* arguments that the call passes (the
   /// leading slots of `args` up to `count`, at most four, that hold a
-  /// value). `sizes[k]` is the size of slot k's buffer: its word and the
-  /// NUL after it.
-  passed_buffers(const zarnik::slot* args, const std::size_t* sizes,
-                 std::uint64_t count);
+  /// value), each whole: its word and the NUL after it, as the string
+  /// argument's guarded array records it. A char* that points at no such
+  /// array is not watched.
+  passed_buffers(const zarnik::slot* args, std::uint64_t count);
 
   /// For each buffer whose bytes differ from its copy, in argument order:
   /// "argument 1 after the call: char* \"HELLO\"", the text up to the

@@ -154,7 +154,7 @@ entry read_detail::word_end() {
   return entry::stored;
 }
 
-entry read_string(char*& array, std::size_t& size) {
+entry read_string(char*& array) {
   std::string word;
   const entry outcome =
       (std::cin >> word).fail() ? entry::input_ended : entry::stored;
@@ -162,6 +162,5 @@ entry read_string(char*& array, std::size_t& size) {
   // ends at an inaccessible page, so a callee writing past it faults in
   // the call instead of damaging the program's memory.
   array = platform::guarded_copy(word);
-  size = word.size() + 1;
   return outcome;
 }

@@ -123,10 +123,10 @@ entry read_number(Number& n, std::string& text) {
   return read_detail::word_end();
 }
 
-/// Reads a word from std::cin into a new character array, the word and its
-/// NUL, owned by nobody: `array` and its `size`. At the end of the input
-/// the array holds the empty string and the outcome is input_ended.
-/// std::bad_alloc is passed on.
-entry read_string(char*& array, std::size_t& size);
+/// Reads a word from std::cin into `array`, a new guarded array of the
+/// word and its NUL, owned by nobody. At the end of the input the array
+/// holds the empty string and the outcome is input_ended. std::bad_alloc
+/// is passed on.
+entry read_string(char*& array);
 
 #endif  // ZARNIK_DIALOGUE_READ_VALUE_HPP

@@ -67,7 +67,7 @@ struct row_of<char*> {
   static constexpr std::uint64_t hexadecimal_limit = 0;
   static void read(zarnik::slot& slot, entry_report& report) {
     char* array = nullptr;
-    report.outcome = read_string(array, report.string_size);
+    report.outcome = read_string(array);
     slot = array;
   }
   static std::string result(const char* value) {

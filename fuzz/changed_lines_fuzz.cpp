@@ -14,6 +14,7 @@
 
 #include <zarnik/invoke.hpp>
 
+#include "guarded_buffer.hpp"
 #include "passed_buffers.hpp"
 
 namespace {
@@ -100,16 +101,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string after(reinterpret_cast<const char*>(data + 1 + length),
                           length);
 
-  std::vector<char> buffer(before.begin(), before.end());
-  zarnik::slot args[3];       // NOLINT(*-avoid-c-arrays): as the dialogue's
-  std::size_t sizes[3] = {};  // NOLINT(*-avoid-c-arrays)
+  // A guarded array as the dialogue makes, its last byte (the NUL) then
+  // set as the input says.
+  platform::release_guarded_buffers();
+  char* const buffer = platform::guarded_copy(before.substr(0, length - 1));
+  buffer[length - 1] = before[length - 1];
+  zarnik::slot args[3];  // NOLINT(*-avoid-c-arrays): as the dialogue's
   std::size_t k = 0;
   if (int_first) args[k++] = 7;
-  args[k] = buffer.data();
-  sizes[k] = length;
+  args[k] = buffer;
   const std::uint64_t number = k + 1;
-  const passed_buffers watched(args, sizes, k + 2);
-  std::memcpy(buffer.data(), after.data(), length);
+  const passed_buffers watched(args, k + 2);
+  std::memcpy(buffer, after.data(), length);
 
   const std::vector<std::string> lines = watched.changed();
   if (before == after) {

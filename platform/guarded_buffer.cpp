@@ -115,6 +115,21 @@ bool guarded_buffer_at(std::uintptr_t address, guarded_buffer& found) noexcept {
   return false;
 }
 
+bool guarded_buffer_of(const char* data, guarded_buffer& found) noexcept {
+  const std::size_t count = registered_count();
+  for (std::size_t k = 0; k < count; ++k) {
+    const registered_buffer& entry = registry[k];
+    if (data != nullptr && entry.data.load(std::memory_order_acquire) == data) {
+      found.data = data;
+      found.size = entry.size.load(std::memory_order_relaxed);
+      found.argument_number =
+          entry.argument_number.load(std::memory_order_acquire);
+      return true;
+    }
+  }
+  return false;
+}
+
 void release_guarded_buffers() noexcept {
   const std::size_t count = registered_count();
   for (std::size_t k = 0; k < count; ++k) {

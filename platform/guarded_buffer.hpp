@@ -36,6 +36,11 @@ struct guarded_buffer {
 /// exception filter can call it, on any thread.
 bool guarded_buffer_at(std::uintptr_t address, guarded_buffer& found) noexcept;
 
+/// Whether `data` is the start of an array that guarded_copy gave; `found`
+/// then describes that array. An array made once the table of arrays was
+/// full is not found.
+bool guarded_buffer_of(const char* data, guarded_buffer& found) noexcept;
+
 /// Unmaps every array that guarded_copy gave and forgets them, for a
 /// program that runs the dialogue many times in one process (a fuzz
 /// target); no array given before may be used after it. Not safe while a

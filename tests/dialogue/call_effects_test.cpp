@@ -91,27 +91,21 @@ TEST(QuoteBytes, EscapesControlBytesQuotesAndBackslashes) {
 
 // ---- the buffers passed ----
 
-// Slots as the dialogue fills them: each string in an array of its word
-// and a NUL, the sizes beside the slots.
+// Slots as the dialogue fills them: each string in a guarded array of its
+// word and a NUL. Each case starts with no array made, so that the table
+// the arrays are found in has room.
 class PassedBuffers : public testing::Test {
  protected:
+  void SetUp() override { platform::release_guarded_buffers(); }
   void add(const std::string& word) {
-    words_.emplace_back(word.c_str(), word.size() + 1);
-    sizes_[used_] = word.size() + 1;
-    args_[used_] = &words_.back()[0];
-    ++used_;
+    args_[used_++] = platform::guarded_copy(word);
   }
   void add(int value) { args_[used_++] = value; }
   char* buffer(std::size_t k) { return args_[k].get<char*>(); }
-  passed_buffers watch() { return {args_, sizes_, used_ + 1}; }
+  passed_buffers watch() { return {args_, used_ + 1}; }
 
-  std::vector<std::string> words_ = std::vector<std::string>();
-  zarnik::slot args_[16];       // NOLINT(*-avoid-c-arrays): as the dialogue's
-  std::size_t sizes_[16] = {};  // NOLINT(*-avoid-c-arrays)
+  zarnik::slot args_[16];  // NOLINT(*-avoid-c-arrays): as the dialogue's
   std::uint64_t used_ = 0;
-
- public:
-  PassedBuffers() { words_.reserve(16); }
 };
 
 TEST_F(PassedBuffers, OnlyChangedBuffersHaveALine) {
@@ -159,15 +153,26 @@ TEST_F(PassedBuffers, OnlyThePassedStringsAreWatched) {
   EXPECT_EQ(watched.changed(), std::vector<std::string>{});
   EXPECT_EQ(watched.named(buffer(4)), "");
 
-  const zarnik::slot* const first = args_;
   zarnik::slot later[3];  // NOLINT(*-avoid-c-arrays): an empty slot first
-  char word[] = "w";      // NOLINT(*-avoid-c-arrays)
-  later[1] = &word[0];
-  const std::size_t sizes[3] = {0, 2, 0};  // NOLINT(*-avoid-c-arrays)
-  const passed_buffers none(later, sizes, 3);
-  word[0] = 'W';
+  later[1] = platform::guarded_copy("w");
+  const passed_buffers none(later, 3);
+  later[1].get<char*>()[0] = 'W';
   EXPECT_EQ(none.changed(), std::vector<std::string>{});
-  static_cast<void>(first);
+}
+
+// Only the strings' own arrays are read: a char* that points elsewhere, of
+// a size nobody recorded, is not watched.
+TEST_F(PassedBuffers, APointerToAnotherArrayIsNotWatched) {
+  add("kept");
+  char other[] = "other";  // NOLINT(*-avoid-c-arrays)
+  args_[used_++] = &other[0];
+  const passed_buffers watched = watch();
+  other[0] = 'O';
+  buffer(0)[0] = 'K';
+  EXPECT_EQ(
+      watched.changed(),
+      std::vector<std::string>{"argument 1 after the call: char* \"Kept\""});
+  EXPECT_EQ(watched.named(&other[1]), "");
 }
 
 TEST_F(PassedBuffers, APointerIntoABufferIsNamed) {

@@ -21,8 +21,8 @@
 //   ZARNIK_DIALOGUE_FLOAT_DIR  the folder of the float test double
 //   ZARNIK_DIALOGUE_TIMEOUT    seconds before a hung run is killed (60)
 // Unless LSAN_OPTIONS is set, the program runs with the project's
-// LeakSanitizer suppressions (tests/sanitizers/lsan.supp), as a
-// LeakSanitizer build would report the string copies it keeps by design.
+// LeakSanitizer suppressions (tests/sanitizers/lsan.supp), as every test
+// run has them.
 
 #include <sys/types.h>
 
