@@ -20,6 +20,10 @@
 //                              end of line on standard output
 //   ZARNIK_DIALOGUE_FLOAT_DIR  the folder of the float test double
 //   ZARNIK_DIALOGUE_TIMEOUT    seconds before a hung run is killed (60)
+//   ZARNIK_DIALOGUE_MANY_RUNS  how often the rows of threads faulting at
+//                              once run the program: 100 by default, 20
+//                              under a target emulator, where each start
+//                              costs most
 // Unless LSAN_OPTIONS is set, the program runs with the project's
 // LeakSanitizer suppressions (tests/sanitizers/lsan.supp), as every test
 // run has them.

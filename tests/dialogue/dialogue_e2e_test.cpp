@@ -1375,7 +1375,10 @@ TEST_P(ThreadsFaultAtOnce, OneWholeLineEveryRun) {
   options.argv = default_argv();
   options.library_path = env_or("ZARNIK_DIALOGUE_CRASH_DIR", ZARNIK_CRASH_DIR);
   const std::regex line(c.line + "\n");
-  constexpr int runs = 100;
+  const int runs = std::atoi(env_or("ZARNIK_DIALOGUE_MANY_RUNS",
+                                    target_emulator().empty() ? "100" : "20")
+                                 .c_str());
+  ASSERT_GT(runs, 0) << "ZARNIK_DIALOGUE_MANY_RUNS is no count of runs";
   int whole = 0;
   for (int k = 0; k < runs; ++k) {
     const run_result r = run(c.input, options);
