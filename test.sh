@@ -25,9 +25,9 @@ root=$PWD
 ci=${CI:-false}
 native_preset=dev
 [ "$ci" = true ] && native_preset=ci
-# Test presets name no job count (those run under Wine name one, which
-# tests/windows/leg.sh overrides): CTest runs as many tests side by side as
-# there are processors, unless the caller says otherwise.
+# Test presets name no job count, but for those run under Wine, whose
+# tests mostly wait: CTest runs as many tests side by side as there are
+# processors, or as the Wine preset says, unless the caller says otherwise.
 ctest_jobs_given=${CTEST_PARALLEL_LEVEL:-}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
@@ -212,7 +212,11 @@ windows_leg() { # windows_leg <leg>
   if [ "${windows_runs_of[$leg]}" = wine ]; then
     needs "$leg" "${windows_tools[@]}" "${programs[@]}" || return 0
     echo "== $leg: preset $preset, every test under Wine"
-    tests/windows/leg.sh --preset "$preset" "$(native_e2e)"
+    # Under Wine the tests mostly wait, on the display and on Wine's
+    # starts: as many run at a time as the preset says, not the leg's
+    # share of the processors, unless the caller gave a count.
+    CTEST_PARALLEL_LEVEL=$ctest_jobs_given \
+      tests/windows/leg.sh --preset "$preset" "$(native_e2e)"
   else
     needs "$leg" "${preset_tools[@]}" "${programs[@]}" || return 0
     echo "== $leg: preset $preset, the library and its tests built"
