@@ -92,8 +92,8 @@ std::string named(const slot& s) {
 }
 
 float scale(float value) { return value * 2.0f; }
-float scale_by(int factor, float value) {
-  return static_cast<float>(factor) * value;
+int scale_by(int factor, float value) {
+  return static_cast<int>(static_cast<float>(factor) * value);
 }
 
 // A death test runs its statement in a forked child. Under qemu-i386 the
@@ -165,7 +165,7 @@ TEST_F(CheckedModeDeathTest, PreparedCallOfASlotThatChangedTypeNamesIt) {
   slot args[2];
   args[0] = 1;
   args[1] = 0.5f;
-  const auto call = zarnik::prepare<float>(args, address(&scale_by), 2);
+  const auto call = zarnik::prepare<int>(args, address(&scale_by), 2);
   args[1] = 2;  // an int where the float was
   EXPECT_DEATH(static_cast<void>(call(args)),
                "zarnik: prepared_call: slot 1 no longer holds the type it was "
@@ -173,8 +173,8 @@ TEST_F(CheckedModeDeathTest, PreparedCallOfASlotThatChangedTypeNamesIt) {
   args[1] = 0.5f;
   args[0].reset();
   EXPECT_DEATH(static_cast<void>(call(args)), "slot 0 .* \\(it is empty\\)");
-  args[0] = 3;
-  EXPECT_EQ(call(args), 1.5f);  // both types held again: no abort
+  args[0] = 4;
+  EXPECT_EQ(call(args), 2);  // both types held again: no abort
 }
 
 TEST_F(CheckedModeDeathTest, OwnTypeSetIsCheckedAlike) {
@@ -211,8 +211,7 @@ TEST(UncheckedMode, WalkStoppedByAnotherTypeCallsWithTheSlotsBefore) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(arguments, 0);
   // What a program can test: the prepared call binds fewer than `count`.
-  EXPECT_EQ(zarnik::prepare<float>(args, address(&scale_of_nothing), 1).arity(),
-            0u);
+  EXPECT_EQ(zarnik::prepare<int>(args, address(&none), 1).arity(), 0u);
 }
 
 #endif
