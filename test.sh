@@ -273,8 +273,7 @@ cross_leg() {  # cross_leg <triple>
 }
 
 # Legs that run side by side, a few at a time (ZARNIK_LEG_JOBS; 3 by
-# default, and no more than the processors but for the Windows legs):
-# the cross legs a run names
+# default, and no more than the processors): the cross legs a run names
 # (the full legs first, then cross-library's library legs), the Windows
 # legs, whose tests under Wine mostly wait on a display, and the two
 # package legs, each mostly one process at a time. One leg's configure,
@@ -285,14 +284,10 @@ cross_leg() {  # cross_leg <triple>
 # end (<leg>.time) and its exit status (<leg>.status).
 declare -A group_legs group_of group_ran
 group_dir() { echo "build/$1-legs"; }
-# leg_jobs <group>: the legs at a time: ZARNIK_LEG_JOBS, or 3 and no more
-# than the processors. The Windows legs are 3 whatever the processors: two
-# of them wait on Wine most of their tests' time, which the third's build
-# fills.
+# The legs at a time: ZARNIK_LEG_JOBS, or 3 and no more than the processors.
 leg_jobs() {
   local processors
   processors=$(nproc)
-  [ "$1" != windows ] || processors=3
   echo "${ZARNIK_LEG_JOBS:-$((processors < 3 ? processors : 3))}"
 }
 
@@ -302,7 +297,7 @@ run_group() { # run_group <group>: its legs, side by side, until all end
   read -ra legs <<<"${group_legs[$1]}"
   rm -rf "$dir"
   mkdir -p "$dir"
-  jobs=$(leg_jobs "$1")
+  jobs=$(leg_jobs)
   echo "== $1 legs: ${#legs[@]} side by side, $jobs at a time, each with" \
     "its output in $dir/<leg>.log"
   # The native harness that the Windows legs and the full cross legs run is
