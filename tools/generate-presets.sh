@@ -237,7 +237,7 @@ HEAD
       "name": "windows-wine",
       "hidden": true,
       "inherits": "windows-build",
-      "description": "Tests side by side: under Wine they mostly wait. Those that use the X display take it one at a time (RESOURCE_LOCK x_display).",
+      "description": "Tests side by side: under Wine they mostly wait. Those that use the X display take it in turn (RESOURCE_LOCK x_display_1, x_display_2).",
       "execution": {
         "jobs": @JOBS@
       }
