@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -139,9 +140,16 @@ inline long long result_for<long long>(std::size_t arity) {
 }
 
 // A call target of exactly the signature R(As...).
+// One function for every target's record, not one copy in each.
+inline void record_call(const char* letters,
+                        std::initializer_list<std::uint64_t> values) {
+  last_call.signature = letters;
+  last_call.values.assign(values);
+}
+
 template <class R, class... As>
 R record(As... as) {
-  last_call = {letters_of<As...>, {bits_of(as)...}};
+  record_call(letters_of<As...>, {bits_of(as)...});
   return result_for<R>(sizeof...(As));
 }
 
