@@ -125,3 +125,15 @@ CRASH_EXPORT int FaultAndTrapInThreads() {
     }
   });
 }
+
+// Writes `count` bytes into an 8-byte array of its frame: past 8, the
+// stack protector's check fails on return (the library is built with
+// -fstack-protector-strong on every platform).
+CRASH_EXPORT __attribute__((noinline)) int SmashStack(int count) {
+  char local[8] = {};
+  volatile char* const bytes = local;
+  for (int k = 0; k < count; ++k) {
+    bytes[k] = 'x';
+  }
+  return local[0];
+}

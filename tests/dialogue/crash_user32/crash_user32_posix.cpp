@@ -96,16 +96,6 @@ CRASH_EXPORT int Trap() {
   return 0;
 }
 
-// A stack protector's failure: a local array written past its end.
-CRASH_EXPORT __attribute__((noinline)) int SmashStack(int count) {
-  char local[8] = {};
-  volatile char* const bytes = local;
-  for (int k = 0; k < count; ++k) {
-    bytes[k] = 'x';
-  }
-  return local[0];
-}
-
 // A child that crashes: its status as the parent sees it, the signal that
 // ended it, or 100 + its exit status.
 CRASH_EXPORT int CrashInChild() {

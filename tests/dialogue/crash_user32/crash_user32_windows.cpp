@@ -46,17 +46,6 @@ CRASH_EXPORT int Trap() {
   return 0;
 }
 
-// Writes `count` bytes into an 8-byte array of its frame: past 8, the
-// stack protector's check fails on return.
-CRASH_EXPORT __attribute__((noinline)) int SmashStack(int count) {
-  char local[8] = {};
-  volatile char* const bytes = local;
-  for (int k = 0; k < count; ++k) {
-    bytes[k] = 'x';
-  }
-  return local[0];
-}
-
 // Writes 'b' over the word in `buffer`, for the program to show after the
 // call, and returns at once; a thread it started writes to 0x20 300 ms
 // later, when the call is long over.
