@@ -313,12 +313,13 @@ run_group() { # run_group <group>: its legs, side by side, until all end
   # share, its build as much, and one job more (as Ninja runs two more than
   # the processors) when the share is more than two processors. With fewer,
   # a leg's second compiler only takes turns with the others, and costs
-  # more than it gains. Three legs' default builds side by side would run
-  # three times the processors' count of compilers, each of the signature
-  # tests' taking most of a gigabyte.
+  # more than it gains; but for the Windows legs, which leave processors
+  # idle while their tests wait on Wine. Three legs' default builds side by
+  # side would run three times the processors' count of compilers, each of
+  # the signature tests' taking most of a gigabyte.
   share=$((($(nproc) + jobs - 1) / jobs))
   build=$share
-  [ "$share" -le 2 ] || build=$((share + 1))
+  [ "$share" -le 2 ] && [ "$1" != windows ] || build=$((share + 1))
   (
     export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$build}
     export CTEST_PARALLEL_LEVEL=${ctest_jobs_given:-$share}
