@@ -274,7 +274,8 @@ cross_leg() {  # cross_leg <triple>
 
 # Legs that run side by side, a few at a time (ZARNIK_LEG_JOBS; 3 by
 # default, and no more than the processors): the cross legs a run names
-# (the full legs first, then cross-library's library legs), the Windows
+# (the full legs first, then cross-library's library legs, then fuzz and
+# static-analysis, the run's last legs of work), the Windows
 # legs, whose tests under Wine mostly wait on a display, and the two
 # package legs, each mostly one process at a time. One leg's configure,
 # its single long compile and its waits then overlap another's work, where
@@ -477,7 +478,8 @@ esac
 run=("$@")
 [ ${#run[@]} -eq 0 ] && run=("${all_legs[@]}")
 # The groups of this run: the full legs it names and, with cross-library,
-# the library legs; the Windows legs it names; the package legs it names.
+# the library legs, then fuzz and static-analysis; the Windows legs it
+# names; the package legs it names.
 # A group of one leg is none
 # (that leg runs as any other, its output shown as it comes), except for
 # cross-library, which always reads its legs from the cross group.
@@ -492,6 +494,11 @@ for leg in "${run[@]}"; do
 done
 [[ " ${run[*]} " != *" cross-library "* ]] ||
   group_legs[cross]+=" ${library_legs[*]}"
+# fuzz and static-analysis close the cross group: they take the processors
+# that its last legs leave, where after it they would wait for its end.
+for leg in fuzz static-analysis; do
+  [[ " ${run[*]} " != *" $leg "* ]] || group_legs[cross]+=" $leg"
+done
 for group in "${!group_legs[@]}"; do
   read -ra legs <<<"${group_legs[$group]}"
   if [ ${#legs[@]} -gt 1 ] || [[ $group == cross && " ${run[*]} " == *" cross-library "* ]]; then
