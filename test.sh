@@ -292,8 +292,41 @@ leg_jobs() {
   echo "${ZARNIK_LEG_JOBS:-$((processors < 3 ? processors : 3))}"
 }
 
+# build_jobs <group> <share>: the build jobs of each leg of a group whose
+# tests take <share> processors: as many, and one more (as Ninja runs two
+# more than the processors) when the share is more than two processors.
+# With fewer, a leg's second compiler only takes turns with the others, and
+# costs more than it gains; but for the Windows legs, which leave
+# processors idle while their tests wait on Wine. Three legs' default
+# builds side by side would run three times the processors' count of
+# compilers, each of the signature tests' taking most of a gigabyte.
+build_jobs() {
+  if [ "$2" -le 2 ] && [ "$1" != windows ]; then
+    echo "$2"
+  else
+    echo $(($2 + 1))
+  fi
+}
+
+# group_member <dir> <leg>: a leg of a group, in the subshell of its own
+# that it is given, so that its first failing command ends it as it would
+# alone. Its list of skipped legs, its start and end and its exit status
+# go to <dir>, and its end, as it comes, to file descriptor 3.
+group_member() {
+  member_dir=$1 member=$2
+  # The leg's own list, which its row adds to the run's.
+  # shellcheck disable=SC2030
+  skipped_file=$member_dir/$member.skipped
+  : >"$skipped_file"
+  begun=$(date +%s)
+  trap 'status=$?; echo "$begun $(date +%s)" >"$member_dir/$member.time"
+    echo "$status" >"$member_dir/$member.status"
+    echo "-- $member ended: exit status $status, $(($(date +%s) - begun)) s" >&3' EXIT
+  run_alone "$member"
+}
+
 run_group() { # run_group <group>: its legs, side by side, until all end
-  local dir legs leg jobs share build
+  local dir legs leg jobs share
   dir=$(group_dir "$1")
   read -ra legs <<<"${group_legs[$1]}"
   rm -rf "$dir"
@@ -310,37 +343,17 @@ run_group() { # run_group <group>: its legs, side by side, until all end
     fi
   done
   # The processors shared out between the legs side by side, unless the
-  # caller sets the build's and CTest's job counts: each leg's tests its
-  # share, its build as much, and one job more (as Ninja runs two more than
-  # the processors) when the share is more than two processors. With fewer,
-  # a leg's second compiler only takes turns with the others, and costs
-  # more than it gains; but for the Windows legs, which leave processors
-  # idle while their tests wait on Wine. Three legs' default builds side by
-  # side would run three times the processors' count of compilers, each of
-  # the signature tests' taking most of a gigabyte.
+  # caller sets the build's and CTest's job counts.
   share=$((($(nproc) + jobs - 1) / jobs))
-  build=$share
-  [ "$share" -le 2 ] && [ "$1" != windows ] || build=$((share + 1))
   (
-    export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$build}
+    CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(build_jobs "$1" "$share")}
+    export CMAKE_BUILD_PARALLEL_LEVEL
     export CTEST_PARALLEL_LEVEL=${ctest_jobs_given:-$share}
     for leg in "${legs[@]}"; do
       while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
         wait -n || true
       done
-      # Each leg in a subshell of its own, so that its first failing
-      # command ends it as it would alone; its end is shown as it comes.
-      (
-        # The leg's own list, which its row adds to the run's.
-        # shellcheck disable=SC2030
-        skipped_file=$dir/$leg.skipped
-        : >"$skipped_file"
-        begun=$(date +%s)
-        trap 'status=$?; echo "$begun $(date +%s)" >"$dir/$leg.time"
-          echo "$status" >"$dir/$leg.status"
-          echo "-- $leg ended: exit status $status, $(($(date +%s) - begun)) s" >&3' EXIT
-        run_alone "$leg"
-      ) 3>&1 >"$dir/$leg.log" 2>&1 &
+      (group_member "$dir" "$leg") 3>&1 >"$dir/$leg.log" 2>&1 &
     done
     wait
   )
