@@ -239,6 +239,30 @@ void put_conversion(bounded_output& out, const specification& s,
              sign, true);
 }
 
+// Reads a conversion's flags, width, precision and size prefix, from just
+// after its '%', into `s`; `f` is left at its type character.
+const size_prefix& read_specification(const char*& f, specification& s) {
+  static constexpr size_prefix no_prefix = {"", size::none, size::none,
+                                            size::none};
+  if (*f == '-') s.left = true, ++f;
+  if (*f == '#') s.prefix = true, ++f;
+  if (*f == '0') s.zeros = true, ++f;
+  s.width = read_count(f);
+  if (*f == '.') {
+    ++f;
+    s.has_precision = true;
+    s.precision = read_count(f);
+  }
+  for (const size_prefix& p : size_prefixes) {
+    const std::size_t n = std::strlen(p.text);
+    if (std::strncmp(f, p.text, n) == 0) {
+      f += n;
+      return p;
+    }
+  }
+  return no_prefix;
+}
+
 }  // namespace
 
 int wsprintf_format(char* buffer, const char* format, std::va_list arguments) {
@@ -252,25 +276,7 @@ int wsprintf_format(char* buffer, const char* format, std::va_list arguments) {
     }
     ++f;
     specification s;
-    if (*f == '-') s.left = true, ++f;
-    if (*f == '#') s.prefix = true, ++f;
-    if (*f == '0') s.zeros = true, ++f;
-    s.width = read_count(f);
-    if (*f == '.') {
-      ++f;
-      s.has_precision = true;
-      s.precision = read_count(f);
-    }
-    constexpr size_prefix no_prefix = {"", size::none, size::none, size::none};
-    const size_prefix* prefix = &no_prefix;
-    for (const size_prefix& p : size_prefixes) {
-      const std::size_t n = std::strlen(p.text);
-      if (std::strncmp(f, p.text, n) == 0) {
-        prefix = &p;
-        f += n;
-        break;
-      }
-    }
+    const size_prefix& prefix = read_specification(f, s);
     if (*f == '\0') break;  // the format ends within the conversion
     const auto found =
         std::find_if(conversions.begin(), conversions.end(),
@@ -281,7 +287,7 @@ int wsprintf_format(char* buffer, const char* format, std::va_list arguments) {
       out.put(std::string(1, *f));
       continue;
     }
-    put_conversion(out, s, *found, *prefix, rest);
+    put_conversion(out, s, *found, prefix, rest);
   }
   va_end(rest);
   return out.finish();
