@@ -42,43 +42,50 @@ void fault_text::append_decimal(std::uint64_t value) noexcept {
   append(digits + at);
 }
 
-void describe_signal(fault_text& out, int signal, bool has_address,
-                     std::uintptr_t address) noexcept {
-  const char* name = nullptr;
-  const char* meaning = nullptr;
-  if (signal == SIGSEGV) {
-    name = "SIGSEGV";
-    meaning = "segmentation fault";
-  } else if (signal == SIGILL) {
-    name = "SIGILL";
-    meaning = "illegal instruction";
-  } else if (signal == SIGFPE) {
-    name = "SIGFPE";
-    meaning = "arithmetic error";
-  } else if (signal == SIGABRT) {
-    name = "SIGABRT";
-    meaning = "aborted";
+namespace {
+
+struct signal_name {
+  int signal;
+  const char* name;
+  const char* meaning;
+};
+
+// The signals the guard catches, as the crash line names them.
+// NOLINTNEXTLINE(*-avoid-c-arrays): its length depends on the platform
+constexpr signal_name signal_names[] = {
+    {SIGSEGV, "SIGSEGV", "segmentation fault"},
+    {SIGILL, "SIGILL", "illegal instruction"},
+    {SIGFPE, "SIGFPE", "arithmetic error"},
+    {SIGABRT, "SIGABRT", "aborted"},
 #if defined(SIGTRAP)
-  } else if (signal == SIGTRAP) {
-    name = "SIGTRAP";
-    meaning = "trace or breakpoint trap";
+    {SIGTRAP, "SIGTRAP", "trace or breakpoint trap"},
 #endif
 #if defined(SIGBUS)
-  } else if (signal == SIGBUS) {
-    name = "SIGBUS";
-    meaning = "bus error";
+    {SIGBUS, "SIGBUS", "bus error"},
 #endif
+};
+
+}  // namespace
+
+void describe_signal(fault_text& out, int signal, bool has_address,
+                     std::uintptr_t address) noexcept {
+  const signal_name* known = nullptr;
+  for (const signal_name& row : signal_names) {
+    if (row.signal == signal) {
+      known = &row;
+      break;
+    }
   }
   out.append("signal ");
-  if (name == nullptr) {
+  if (known == nullptr) {
     if (signal < 0) out.append("-");
     // Negated as unsigned: the most negative int has no positive one.
     const auto magnitude = static_cast<unsigned>(signal);
     out.append_decimal(signal < 0 ? 0U - magnitude : magnitude);
   } else {
-    out.append(name);
+    out.append(known->name);
     out.append(" (");
-    out.append(meaning);
+    out.append(known->meaning);
     out.append(")");
   }
   if (has_address) {

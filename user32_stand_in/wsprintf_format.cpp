@@ -189,6 +189,28 @@ void put_string(bounded_output& out, const specification& s, const void* p,
   put_padded(out, s, text);
 }
 
+// A number's conversion: its digits, sign or 0x, and padding.
+void put_number(bounded_output& out, const specification& s,
+                const conversion& c, const size_prefix& prefix,
+                std::va_list& arguments) {
+  const size bits = prefix.numbers == size::none ? c.plain : prefix.numbers;
+  const bool is_signed = c.what == kind::signed_decimal;
+  std::uint64_t value = read_number(arguments, bits, is_signed);
+  std::string sign;
+  if (is_signed && (value >> 63) != 0) {  // read sign-extended
+    sign = "-";
+    value = 0 - value;
+  }
+  if (bits == size::bits16) value &= 0xFFFF;
+  if (bits == size::bits32) value &= 0xFFFFFFFF;
+  if (c.what == kind::hex && s.prefix) sign = c.upper ? "0X" : "0x";
+  const std::size_t least =
+      s.has_precision && s.precision > 1 ? s.precision : 1;
+  put_padded(out, s,
+             digits_of(value, c.what == kind::hex ? 16 : 10, c.upper, least),
+             sign, true);
+}
+
 void put_conversion(bounded_output& out, const specification& s,
                     const conversion& c, const size_prefix& prefix,
                     std::va_list& arguments) {
@@ -219,24 +241,8 @@ void put_conversion(bounded_output& out, const specification& s,
       return;
     }
     default:
-      break;
+      put_number(out, s, c, prefix, arguments);
   }
-  const size bits = prefix.numbers == size::none ? c.plain : prefix.numbers;
-  const bool is_signed = c.what == kind::signed_decimal;
-  std::uint64_t value = read_number(arguments, bits, is_signed);
-  std::string sign;
-  if (is_signed && (value >> 63) != 0) {  // read sign-extended
-    sign = "-";
-    value = 0 - value;
-  }
-  if (bits == size::bits16) value &= 0xFFFF;
-  if (bits == size::bits32) value &= 0xFFFFFFFF;
-  if (c.what == kind::hex && s.prefix) sign = c.upper ? "0X" : "0x";
-  const std::size_t least =
-      s.has_precision && s.precision > 1 ? s.precision : 1;
-  put_padded(out, s,
-             digits_of(value, c.what == kind::hex ? 16 : 10, c.upper, least),
-             sign, true);
 }
 
 // Reads a conversion's flags, width, precision and size prefix, from just
