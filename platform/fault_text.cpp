@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace platform {
 
@@ -69,15 +70,11 @@ constexpr signal_name signal_names[] = {
 
 void describe_signal(fault_text& out, int signal, bool has_address,
                      std::uintptr_t address) noexcept {
-  const signal_name* known = nullptr;
-  for (const signal_name& row : signal_names) {
-    if (row.signal == signal) {
-      known = &row;
-      break;
-    }
-  }
+  const signal_name* const known = std::find_if(
+      std::begin(signal_names), std::end(signal_names),
+      [signal](const signal_name& row) { return row.signal == signal; });
   out.append("signal ");
-  if (known == nullptr) {
+  if (known == std::end(signal_names)) {
     if (signal < 0) out.append("-");
     // Negated as unsigned: the most negative int has no positive one.
     const auto magnitude = static_cast<unsigned>(signal);
