@@ -85,11 +85,9 @@ void call_and_report(const planned_call& call, const argument_list& list,
       show_result ? passed_buffers(call.args, call.count) : passed_buffers();
   const call_outcome outcome = make_call(call);
   if (show_result) {
-    call_report::write_call(
-        std::cout,
-        call_report::signature(call.result.c_name, call.name, call.args,
-                               call.count, list.entered()),
-        outcome, buffers);
+    call_report::write_call(std::cout,
+                            call_report::signature(call, list.entered()),
+                            outcome, buffers);
   }
 }
 

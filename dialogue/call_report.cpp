@@ -38,25 +38,19 @@ std::uint32_t bits_of(float value) {
 
 }  // namespace
 
-std::string declaration(std::string_view result, const std::string& name,
-                        const zarnik::slot* args, std::uint64_t count) {
-  std::string text = std::string(result) + " " + name + "(";
-  const std::size_t passed = passed_count(args, count);
+std::string declaration(const planned_call& call) {
+  std::string text = std::string(call.result.c_name) + " " + call.name + "(";
+  const std::size_t passed = passed_count(call.args, call.count);
   for (std::size_t k = 0; k < passed; ++k) {
     text += k == 0 ? "" : ", ";
-    text += type_word_held(args[k])->c_name;
+    text += type_word_held(call.args[k])->c_name;
   }
   return text + ")";
 }
 
-// count and entered: as the header says.
-// NOLINTBEGIN(bugprone-easily-swappable-parameters)
-std::string signature(std::string_view result, const std::string& name,
-                      const zarnik::slot* args, std::uint64_t count,
-                      std::uint64_t entered) {
-  // NOLINTEND(bugprone-easily-swappable-parameters)
-  std::string text = "call: " + declaration(result, name, args, count);
-  const std::uint64_t passed = passed_count(args, count);
+std::string signature(const planned_call& call, std::uint64_t entered) {
+  std::string text = "call: " + declaration(call);
+  const std::uint64_t passed = passed_count(call.args, call.count);
   if (entered == passed + 1) {
     text += "; argument " + std::to_string(entered) + " read, not passed";
   } else if (entered > passed) {

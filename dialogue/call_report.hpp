@@ -15,20 +15,17 @@
 // line.
 namespace call_report {
 
-/// "int MessageBoxA(int, char*, char*, int)": the function as called, in
-/// C spelling: the C name of the result type `result`, `name`, and the
-/// types of the slots the call passes (passed_count()).
-std::string declaration(std::string_view result, const std::string& name,
-                        const zarnik::slot* args, std::uint64_t count);
+/// "int MessageBoxA(int, char*, char*, int)": `call` in C spelling: the C
+/// name of its result type, its name, and the types of the slots it passes
+/// (passed_count()).
+std::string declaration(const planned_call& call);
 
 /// "call: int MessageBoxA(int, char*, char*, int)": the signature that the
-/// invoker's walk selects from `args` (the leading slots, up to `count`,
-/// that hold an int, a float or a char*, at most four), with
+/// invoker's walk selects from `call`'s slots (the leading ones, up to its
+/// count, that hold an int, a float or a char*, at most four), with
 /// "; arguments 5 to 7 read, not passed" when `entered` slots held values
-/// and fewer were passed. `result` is the C name of the result type.
-std::string signature(std::string_view result, const std::string& name,
-                      const zarnik::slot* args, std::uint64_t count,
-                      std::uint64_t entered);
+/// and fewer were passed.
+std::string signature(const planned_call& call, std::uint64_t entered);
 
 /// "result: int 1 (0x00000001)".
 std::string result(int value);

@@ -26,9 +26,7 @@ constexpr std::string_view crash_prefix = "call-user32: ";
 
 std::string crash_line(const planned_call& call) {
   return std::string(crash_prefix) + "the call of " +
-         call_report::declaration(call.result.c_name, call.name, call.args,
-                                  call.count) +
-         " failed: ";
+         call_report::declaration(call) + " failed: ";
 }
 
 }  // namespace

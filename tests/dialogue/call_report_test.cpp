@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -66,19 +67,23 @@ TEST(CallReport, IntAndPointer) {
 TEST(CallReport, SignatureIsTheWalksChoice) {
   zarnik::slot args[16];  // NOLINT(*-avoid-c-arrays): as the dialogue's
   char text[] = "x";      // NOLINT(*-avoid-c-arrays)
-  EXPECT_EQ(call_report::signature("int", "F", args, 1, 0), "call: int F()");
+  const std::string name = "F";
+  const auto call = [&](const char* result, std::size_t count) {
+    return planned_call{*find_type_word(result), name, nullptr, args, count};
+  };
+  EXPECT_EQ(call_report::signature(call("int", 1), 0), "call: int F()");
   args[0] = 1;
   args[1] = 2.0f;
   args[2] = static_cast<char*>(text);
-  EXPECT_EQ(call_report::signature("float", "F", args, 4, 3),
+  EXPECT_EQ(call_report::signature(call("float", 4), 3),
             "call: float F(int, float, char*)");
-  EXPECT_EQ(call_report::signature("char*", "F", args, 2, 2),
+  EXPECT_EQ(call_report::signature(call("string", 2), 2),
             "call: char* F(int, float)");
   for (int k = 3; k < 7; ++k) args[k] = k;
-  EXPECT_EQ(call_report::signature("int", "F", args, 8, 7),
+  EXPECT_EQ(call_report::signature(call("int", 8), 7),
             "call: int F(int, float, char*, int); arguments 5 to 7 read, not "
             "passed");
-  EXPECT_EQ(call_report::signature("int", "F", args, 6, 5),
+  EXPECT_EQ(call_report::signature(call("int", 6), 5),
             "call: int F(int, float, char*, int); argument 5 read, not "
             "passed");
 }
