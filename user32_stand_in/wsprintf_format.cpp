@@ -33,9 +33,9 @@ class bounded_output {
   std::size_t size_ = 0;
 };
 
-// A format specification, %[-][#][0][width][.precision][size]type: the
+// A format directive, %[-][#][0][width][.precision][size]type: the
 // flags only in that order.
-struct specification {
+struct directive {
   bool left = false;    // '-'
   bool prefix = false;  // '#': 0x or 0X before hexadecimal digits
   bool zeros = false;   // '0'
@@ -106,7 +106,7 @@ std::size_t read_count(const char*& f) {
 }
 
 // `text` padded to the width; zeros go after the sign or prefix.
-void put_padded(bounded_output& out, const specification& s,
+void put_padded(bounded_output& out, const directive& s,
                 const std::string& text, const std::string& sign = "",
                 bool zeros_allowed = false) {
   const std::size_t whole = sign.size() + text.size();
@@ -163,7 +163,7 @@ std::string narrow_of(char16_t c) {
   return cp932::encode(std::u16string(1, c));
 }
 
-void put_string(bounded_output& out, const specification& s, const void* p,
+void put_string(bounded_output& out, const directive& s, const void* p,
                 bool wide) {
   // Precision counts the bytes written, for a wide string too.
   const std::size_t most = s.has_precision ? s.precision : SIZE_MAX;
@@ -190,9 +190,8 @@ void put_string(bounded_output& out, const specification& s, const void* p,
 }
 
 // A number's conversion: its digits, sign or 0x, and padding.
-void put_number(bounded_output& out, const specification& s,
-                const conversion& c, const size_prefix& prefix,
-                std::va_list& arguments) {
+void put_number(bounded_output& out, const directive& s, const conversion& c,
+                const size_prefix& prefix, std::va_list& arguments) {
   const size bits = prefix.numbers == size::none ? c.plain : prefix.numbers;
   const bool is_signed = c.what == kind::signed_decimal;
   std::uint64_t value = read_number(arguments, bits, is_signed);
@@ -211,7 +210,7 @@ void put_number(bounded_output& out, const specification& s,
              sign, true);
 }
 
-void put_conversion(bounded_output& out, const specification& s,
+void put_conversion(bounded_output& out, const directive& s,
                     const conversion& c, const size_prefix& prefix,
                     std::va_list& arguments) {
   switch (c.what) {
@@ -247,7 +246,7 @@ void put_conversion(bounded_output& out, const specification& s,
 
 // Reads a conversion's flags, width, precision and size prefix, from just
 // after its '%', into `s`; `f` is left at its type character.
-const size_prefix& read_specification(const char*& f, specification& s) {
+const size_prefix& read_directive(const char*& f, directive& s) {
   static constexpr size_prefix no_prefix = {"", size::none, size::none,
                                             size::none};
   if (*f == '-') s.left = true, ++f;
@@ -281,8 +280,8 @@ int wsprintf_format(char* buffer, const char* format, std::va_list arguments) {
       continue;
     }
     ++f;
-    specification s;
-    const size_prefix& prefix = read_specification(f, s);
+    directive s;
+    const size_prefix& prefix = read_directive(f, s);
     if (*f == '\0') break;  // the format ends within the conversion
     const auto found =
         std::find_if(conversions.begin(), conversions.end(),
